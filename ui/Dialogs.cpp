@@ -1,0 +1,114 @@
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace sev {
+
+namespace {
+QtDialogs g_qtDialogs;
+Dialogs *g_dialogs = nullptr;
+
+QString withSuffix(QString name, const QString &suffix)
+{
+    if (!name.isEmpty() && !suffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + suffix;
+    return name;
+}
+} // namespace
+
+Dialogs &dialogs() { return g_dialogs ? *g_dialogs : g_qtDialogs; }
+void setDialogs(Dialogs *d) { g_dialogs = d; }
+
+QString displayText(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QString &title,
+                                MsgButtons buttons, MsgIcon icon)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(displayText(text));
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    if (buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MsgResult::Ok;
+}
+
+QString QtDialogs::openFileName(QWidget *owner, const FileDialogRequest &req)
+{
+    QFileDialog dlg(owner, req.caption, QString(), req.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::AnyFile); // the open dialog does not insist on an existing file
+    dlg.setDefaultSuffix(req.defaultSuffix);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!req.initialName.isEmpty())
+        dlg.selectFile(req.initialName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtDialogs::saveFileName(QWidget *owner, const FileDialogRequest &req)
+{
+    QFileDialog dlg(owner, req.caption, QString(), req.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(req.defaultSuffix);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    // QFileDialog asks before replacing an existing file (DontConfirmOverwrite unset).
+    if (!req.initialName.isEmpty())
+        dlg.selectFile(req.initialName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return withSuffix(dlg.selectedFiles().constFirst(), req.defaultSuffix);
+}
+
+std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &start,
+                                             QList<QColor> &customColors)
+{
+    for (int i = 0; i < customColors.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, customColors[i]);
+    QColorDialog dlg(start, owner);
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (!ok) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < customColors.size() && i < QColorDialog::customCount(); ++i)
+        customColors[i] = QColorDialog::customColor(i);
+    return dlg.selectedColor();
+}
+
+QString QtDialogs::inputBox(QWidget *owner, const QString &caption, const QString &prompt,
+                            const QString &initial)
+{
+    QInputDialog dlg(owner);
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(initial);
+    if (dlg.exec() != QDialog::Accepted)
+        return initial; // Cancel gives back the initial text
+    return dlg.textValue();
+}
+
+} // namespace sev

@@ -1,0 +1,64 @@
+#pragma once
+// The one seam through which the program asks the user anything: message
+// boxes, file dialogs, the colour dialog and the input box. The window uses
+// QtDialogs; tests install a ScriptedDialogs (tests/support) that answers.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace sev {
+
+enum class MsgIcon { None, Information, Warning, Error };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgResult { Ok, Yes, No };
+
+struct FileDialogRequest {
+    QString caption;
+    QString filter;           // Qt form, e.g. "Zarvelo Nota Listesi (*.Znl *.znl)"
+    QString defaultSuffix;    // "znl" / "txt": added to a name typed without one
+    QString initialName;      // preset file name (usually empty)
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgResult messageBox(QWidget *owner, const QString &text, const QString &title,
+                                 MsgButtons buttons, MsgIcon icon) = 0;
+    // Empty string when cancelled.
+    virtual QString openFileName(QWidget *owner, const FileDialogRequest &req) = 0;
+    // Asks before replacing an existing file; empty string when cancelled.
+    virtual QString saveFileName(QWidget *owner, const FileDialogRequest &req) = 0;
+    // Returns the picked colour, or nullopt on Cancel. customColors (16) is
+    // updated with what the user left in the dialog when it is closed with OK.
+    virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &start,
+                                              QList<QColor> &customColors) = 0;
+    // OK returns the edited text, Cancel returns `initial`.
+    virtual QString inputBox(QWidget *owner, const QString &caption, const QString &prompt,
+                             const QString &initial) = 0;
+};
+
+// The real thing, built on Qt's dialogs.
+class QtDialogs final : public Dialogs {
+public:
+    MsgResult messageBox(QWidget *owner, const QString &text, const QString &title,
+                         MsgButtons buttons, MsgIcon icon) override;
+    QString openFileName(QWidget *owner, const FileDialogRequest &req) override;
+    QString saveFileName(QWidget *owner, const FileDialogRequest &req) override;
+    std::optional<QColor> chooseColor(QWidget *owner, const QColor &start,
+                                      QList<QColor> &customColors) override;
+    QString inputBox(QWidget *owner, const QString &caption, const QString &prompt,
+                     const QString &initial) override;
+};
+
+// Program-wide access to the seam (set once by main, swapped by tests).
+Dialogs &dialogs();
+void setDialogs(Dialogs *d); // nullptr restores the Qt dialogs
+
+// Texts written with bare CR line breaks are kept byte-exact as data; for
+// showing they become line breaks.
+QString displayText(const QString &text);
+
+} // namespace sev

@@ -1,0 +1,39 @@
+#include "ui/ErrorHandler.h"
+
+#include "core/Errors.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace sev {
+
+QString errorTextWithFullStop(const QString &text)
+{
+    if (text.endsWith(QLatin1Char('.')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+void reportError(QWidget *owner, const QString &text)
+{
+    QString title = QCoreApplication::applicationName();
+    if (title.isEmpty())
+        title = QStringLiteral("Sevrinto");
+    dialogs().messageBox(owner, errorTextWithFullStop(text), title, MsgButtons::Ok, MsgIcon::Error);
+}
+
+bool runCommand(QWidget *owner, const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const CommandError &e) {
+        reportError(owner, e.text());
+    } catch (const std::exception &e) {
+        reportError(owner, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace sev
