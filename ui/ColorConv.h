@@ -1,0 +1,11 @@
+#pragma once
+// Stored colours (TColor) to Qt colours and back. System colours follow the
+// application palette, so a control left at clBtnFace keeps looking native.
+#include "core/Color.h"
+#include <QColor>
+
+namespace sev {
+QColor toQColor(TColor c);
+// A fixed colour from what a colour dialog picked (never a system colour).
+TColor fromQColor(const QColor &c);
+} // namespace sev
