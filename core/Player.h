@@ -1,0 +1,71 @@
+#pragma once
+// The player: walks the numeric note list, waits each line's pause and
+// sounds its note at the pause's deadline. The deadlines are absolute
+// (previous note time + pause ms), so the rhythm does not drift with the
+// speed of the event processing, and the sound sink places each onset at
+// its deadline, so the heard rhythm is exact to the sample.
+#include "core/AppState.h"
+#include "core/TimeBase.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace sev {
+
+// The numeric list as the player sees it: lines and a current position.
+class PlayerLines {
+public:
+    virtual ~PlayerLines() = default;
+    virtual qsizetype count() const = 0;
+    virtual QString line(qsizetype index) const = 0;
+    virtual qsizetype position() const = 0;
+    virtual void setPosition(qsizetype index) = 0;
+};
+
+// What the window does around the loop.
+class PlayerHost {
+public:
+    virtual ~PlayerHost() = default;
+    // Status text, base colour, repaint, tool buttons, note actions, list: the
+    // switch to Playing (start steps 3 to 9).
+    virtual void enterPlaying() = 0;
+    // Clear both selections.
+    virtual void clearSelections() = 0;
+    virtual void resetButtonStyles() = 0;
+    // Select line i of the visible list (-1: none).
+    virtual void selectVisible(qsizetype i) = 0;
+    // resetButtonColors, then the note's button white.
+    virtual void flashButton(int code) = 0;
+    virtual void showPlayCounter(std::int64_t value) = 0;
+    // The switch back to Idle, in full.
+    virtual void leavePlaying() = 0;
+};
+
+class Player {
+public:
+    Player(AppState &state, EventPump &pump, Clock &clock, SoundSink &sink);
+
+    bool playing() const { return m_playing; }
+
+    // Plays the list (start steps 2 onwards; the window has moved the focus).
+    // Returns when playback has ended. A malformed line ends playback in full
+    // and then throws CommandError. Does nothing while already playing.
+    void play(PlayerLines &lines, PlayerHost &host);
+
+    // Stop request: the loop notices it at its next check.
+    void requestStop() { m_state.StopPlayback = true; }
+
+private:
+    void loop(PlayerLines &lines, PlayerHost &host);
+    bool waitCycles(std::int64_t cycles, TimePoint lineStart, PlayerHost &host);
+
+    AppState &m_state;
+    EventPump &m_pump;
+    Clock &m_clock;
+    SoundSink &m_sink;
+    bool m_playing = false;
+    Duration m_modalSeen{};
+    Duration m_shift{};  // modal time to add to every deadline since the start
+};
+
+} // namespace sev
