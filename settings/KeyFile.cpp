@@ -1,0 +1,148 @@
+#include "settings/KeyFile.h"
+
+#include "core/Errors.h"
+#include "core/IntText.h"
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace sev {
+
+QString KeyFile::chooseLocation(const QString &programDir)
+{
+    QString dir = programDir;
+    if (!dir.isEmpty() && QFileInfo(dir).isDir() && QFileInfo(dir).isWritable()) {
+        if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
+            dir += QLatin1Char('/');
+        return dir + fileName();
+    }
+    return SettingsStore::userFolder() + QLatin1Char('/') + fileName();
+}
+
+std::vector<QString> KeyFile::splitLines(const QString &text)
+{
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.push_back(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+namespace {
+
+QString decodeAnsi(const QByteArray &bytes)
+{
+    // Text without a mark is the Turkish 8-bit code page; only digits are
+    // expected, so Latin-1 serves when the converter is not available.
+    QStringDecoder decoder("windows-1254");
+    if (decoder.isValid())
+        return decoder.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+KeyFileContent KeyFile::read()
+{
+    KeyFileContent result;
+    const QFileInfo info(m_path);
+    if (!info.exists() || info.isDir())
+        return result;
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CommandError(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_encoding = KeyFileEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        m_encoding = KeyFileEncoding::Utf16LeBom;
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        m_encoding = KeyFileEncoding::Utf16BeBom;
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    } else {
+        m_encoding = KeyFileEncoding::Ansi;
+        text = decodeAnsi(bytes);
+    }
+
+    const std::vector<QString> lines = splitLines(text);
+    result.lineCount = static_cast<int>(lines.size());
+    if (lines.size() != static_cast<std::size_t>(NoteCount)) {
+        result.status = KeyFileContent::Status::WrongLineCount;
+        return result;
+    }
+    for (int k = 0; k < NoteCount; ++k) {
+        try {
+            result.values.push_back(readIntStrict(lines[static_cast<std::size_t>(k)]));
+        } catch (const CommandError &e) {
+            result.status = KeyFileContent::Status::BadLine;
+            result.badLine = k;
+            result.errorText = e.text();
+            return result;
+        }
+    }
+    result.status = KeyFileContent::Status::Values;
+    return result;
+}
+
+void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
+{
+    QString text;
+    for (std::uint16_t v : values)
+        text += QString::number(v) + QStringLiteral("\r\n");
+
+    QByteArray bytes;
+    switch (m_encoding) {
+    case KeyFileEncoding::Ansi:
+        bytes = text.toLatin1(); // digits only
+        break;
+    case KeyFileEncoding::Utf8Bom:
+        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    case KeyFileEncoding::Utf16LeBom:
+        bytes = QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+        break;
+    case KeyFileEncoding::Utf16BeBom:
+        bytes = QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+        break;
+    }
+
+    const auto fail = [this](const QString &why) {
+        return CommandError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(m_path), why));
+    };
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    // Where only the file itself is writable, write it in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw fail(why);
+    }
+    if (!file.commit())
+        throw fail(file.errorString());
+}
+
+} // namespace sev

@@ -1,0 +1,72 @@
+#include "settings/Settings.h"
+
+#include "core/Errors.h"
+#include "core/IntText.h"
+#include "settings/ColorText.h"
+
+namespace sev {
+
+namespace {
+enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum };
+}
+
+TimeCaptions timeCaptions(std::int32_t step)
+{
+    const QString n = QString::number(step);
+    return {QStringLiteral("Zaman + ") + n, QStringLiteral("Zaman - ") + n,
+            QStringLiteral("Tüm Nota  + ") + n, QStringLiteral("Tüm Nota  - ") + n};
+}
+
+void loadSettings(const SettingsStore &store, SettingsTarget &target, AppState &state)
+{
+    SettingTexts t;
+    try {
+        t = store.readAll();
+    } catch (const CommandError &) {
+        // Nothing has been applied yet; the step and the scale still take
+        // their defaults so that the next save does not store a step of 0.
+        state.TimeStep = DefaultTimeStep;
+        state.ViewScale = 0;
+        throw;
+    }
+
+    state.TimeStep = readIntOr(t[artirma], DefaultTimeStep);
+    state.ViewScale = readIntOr(t[Gorunum], 0);
+    target.setTimeCaptions(state.TimeStep);
+
+    // Each colour is converted when it is applied, so a bad text stops the
+    // load there and leaves the ones before it in place.
+    if (!t[kc].isEmpty())
+        target.setWindowColor(textToColor(t[kc]));
+    if (!t[ir].isEmpty()) {
+        target.setPanel1Color(textToColor(t[ir]));
+        target.setPanel2Color(textToColor(t[ir]));
+    }
+    if (!t[zr].isEmpty())
+        target.setKontrollerColor(textToColor(t[zr]));
+    if (!t[lz].isEmpty())
+        target.setListColor(textToColor(t[lz]));
+    if (!t[ly].isEmpty())
+        target.setListTextColor(textToColor(t[ly]));
+    if (!t[by].isEmpty())
+        target.setAllButtonsTextColor(textToColor(t[by]));
+    if (!t[bz].isEmpty())
+        target.setAllButtonsFaceColor(textToColor(t[bz]));
+}
+
+bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const AppState &state)
+{
+    SettingTexts t;
+    t[kc] = colorToText(target.windowColor());
+    t[ir] = colorToText(target.panel1Color());
+    t[zr] = colorToText(target.kontrollerColor());
+    t[by] = colorToText(target.noteButtonTextColor());
+    t[bz] = colorToText(target.noteButtonFaceColor());
+    t[lz] = colorToText(target.listColor());
+    t[ly] = colorToText(target.listTextColor());
+    t[artirma] = QString::number(state.TimeStep);
+    t[Gorunum] = QString::number(state.ViewScale);
+    return store.writeAll(t);
+}
+
+} // namespace sev

@@ -1,0 +1,40 @@
+#pragma once
+// Where the user's settings live between runs: nine text values under fixed
+// names. On Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Sevrinto;
+// elsewhere the per-user file $XDG_CONFIG_HOME/Sevrinto/Sevrinto.ini.
+#include <QString>
+#include <array>
+
+namespace sev {
+
+constexpr int SettingCount = 9;
+// The value names, in the order in which they are written and read.
+const std::array<QString, SettingCount> &settingNames();
+
+using SettingTexts = std::array<QString, SettingCount>;
+
+class SettingsStore {
+public:
+    // The per-user store.
+    SettingsStore();
+    // A store in the given INI file (tests, and any other place the caller picks).
+    explicit SettingsStore(const QString &iniPath);
+
+    // The per-user folder of the settings (also the fallback place of the key file).
+    static QString userFolder();
+    QString location() const { return m_path; }
+
+    // Reads the nine values as text. A missing store or value reads empty;
+    // a value that holds something other than text throws CommandError
+    // naming it. Never applies anything.
+    SettingTexts readAll() const;
+    // Writes all nine values as text. Returns false, having written nothing,
+    // when the store can be neither opened nor created.
+    bool writeAll(const SettingTexts &texts) const;
+
+private:
+    QString m_path;
+    bool m_native = false;
+};
+
+} // namespace sev

@@ -1,0 +1,70 @@
+#pragma once
+// The key assignment dialog: fourteen key fields, one per note, the key
+// file behind them, and the three buttons save, defaults and exit. Created
+// once at start (which reads the key file and puts its keys in force) and
+// shown modally by the main window.
+#include "settings/KeyFile.h"
+#include "ui/HotKeyField.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+namespace sev {
+
+class RzButton;
+
+class TFRMTUS : public QDialog {
+    Q_OBJECT
+public:
+    // Gives the note action of a code (0..13) its shortcut value.
+    using ApplyShortcut = std::function<void(int code, std::uint16_t value)>;
+
+    // owner: the main window (brought to the front whenever the dialog
+    // closes, and the owner of error reports at creation). keyFilePath:
+    // the place KeyFile::chooseLocation picked at start. Reads the key file
+    // and applies it; an error there is reported and creation goes on.
+    TFRMTUS(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply);
+
+    // The fields' defaults, in note-code order.
+    static const std::array<std::uint16_t, NoteCount> &defaultShortcuts();
+
+    // Each throws CommandError where it stops; the buttons run them through
+    // the general error handler.
+    void loadShortcuts();
+    void saveShortcuts();
+    void setDefaultShortcuts();
+    void applyShortcuts();
+
+    KeyFile &keyFile() { return m_keyFile; }
+
+    // --- controls ---
+    std::array<HotKeyField *, NoteCount> HotKey{};
+    std::array<QLabel *, NoteCount> NoteLabel{};
+    RzButton *BtnKaydet = nullptr;
+    RzButton *BtnVarsayilan = nullptr;
+    RzButton *BtnCikis = nullptr;
+    QLabel *NotLabel = nullptr;
+    QLabel *DikkatLabel = nullptr;
+
+    void BtnKaydetClick();
+    void BtnVarsayilanClick();
+    void BtnCikisClick();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildLayout();
+
+    KeyFile m_keyFile;
+    ApplyShortcut m_apply;
+    bool m_centred = false;
+};
+
+} // namespace sev
