@@ -1,0 +1,22 @@
+#pragma once
+// The one file layout of the note sounds: RIFF/WAVE, PCM, mono, 11025 Hz,
+// 16 bits, an 18-byte "fmt " chunk, one "data" chunk and nothing else.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace soundgen {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes waveFile(const std::vector<std::int16_t> &samples);
+
+// Writes `bytes` to `path`, replacing what was there.
+bool writeFile(const std::string &path, const std::string &bytes);
+
+// C++ source that defines the files as byte arrays behind the functions of
+// resources/sounds/EmbeddedSounds.h. `notes` are in code order.
+std::string embedSource(const std::vector<Bytes> &notes, const Bytes &alert);
+
+} // namespace soundgen
