@@ -1,0 +1,18 @@
+#include "resources/app/AppResources.h"
+
+#include <QtCore/qglobal.h>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initSevrintoAppResources()
+{
+    Q_INIT_RESOURCE(sevrinto_app);
+}
+
+namespace sev {
+
+void initAppResources()
+{
+    initSevrintoAppResources();
+}
+
+} // namespace sev

@@ -1,0 +1,221 @@
+#include "shell/RegistrationIo.h"
+
+#include "resources/app/AppResources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace sev {
+
+namespace {
+
+QString baseDirFromEnv(const char *name, const QString &fallbackBelowHome)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
+}
+
+// Escapes of a desktop-entry string value.
+QString desktopString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray mimePackage(const QString &mimeType, const QString &comment, const QString &ext)
+{
+    QString xml;
+    xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    xml += QStringLiteral("<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    xml += QStringLiteral("  <mime-type type=\"%1\">\n").arg(mimeType.toHtmlEscaped());
+    xml += QStringLiteral("    <comment>%1</comment>\n").arg(comment.toHtmlEscaped());
+    xml += QStringLiteral("    <icon name=\"%1\"/>\n").arg(iconName());
+    xml += QStringLiteral("    <glob pattern=\"*.%1\"/>\n").arg(ext.toHtmlEscaped());
+    xml += QStringLiteral("  </mime-type>\n");
+    xml += QStringLiteral("</mime-info>\n");
+    return xml.toUtf8();
+}
+
+QByteArray desktopEntry(const QString &className, const QString &mimeType,
+                        const QString &programPath)
+{
+    QString d;
+    d += QStringLiteral("[Desktop Entry]\n");
+    d += QStringLiteral("Type=Application\n");
+    d += QStringLiteral("Version=1.4\n");
+    d += QStringLiteral("Name=Sevrinto\n");
+    d += QStringLiteral("GenericName=Sanal Saz\n");
+    d += QStringLiteral("Comment=%1 nota listesini açar\n").arg(desktopString(className));
+    d += QStringLiteral("Icon=%1\n").arg(iconName());
+    d += QStringLiteral("Exec=%1 %f\n").arg(desktopExecArgument(programPath));
+    d += QStringLiteral("Terminal=false\n");
+    d += QStringLiteral("MimeType=%1;\n").arg(mimeType);
+    // The menu entry comes with the installed program; this one only opens files.
+    d += QStringLiteral("NoDisplay=true\n");
+    return d.toUtf8();
+}
+
+RegistrationItem writeItem(const QString &path, const QByteArray &data)
+{
+    return RegistrationItem{path, writeFileAtomically(path, data)};
+}
+
+RegistrationItem copyResource(const QString &resource, const QString &path)
+{
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly))
+        return RegistrationItem{path, QStringLiteral("%1 kaynağı okunamadı").arg(resource)};
+    return writeItem(path, in.readAll());
+}
+
+// Runs a database tool when it is installed. Returns false, leaving the item
+// alone, when the tool is not there: the desktop then rebuilds its caches itself.
+bool runToolIfPresent(const QString &tool, const QStringList &args, RegistrationItem &item)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return false;
+    item.target = tool + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+    QProcess p;
+    p.setProgram(exe);
+    p.setArguments(args);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        item.error = p.errorString();
+        return true;
+    }
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        item.error = QStringLiteral("süre aşımı");
+        return true;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        item.error = QStringLiteral("çıkış kodu %1").arg(p.exitCode());
+        if (!err.isEmpty())
+            item.error += QStringLiteral(" (") + err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
+    }
+    return true;
+}
+
+} // namespace
+
+QString userDataDir() { return baseDirFromEnv("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString userConfigDir() { return baseDirFromEnv("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+
+QString mimeTypeForClass(const QString &className)
+{
+    return QStringLiteral("application/x-") + className.trimmed().toLower();
+}
+
+QString desktopFileIdForClass(const QString &className)
+{
+    return QStringLiteral("sevrinto-") + className.trimmed().toLower() + QStringLiteral(".desktop");
+}
+
+QString iconName() { return QStringLiteral("sevrinto"); }
+
+QString desktopExecArgument(const QString &argument)
+{
+    // Characters that make quoting necessary, and those that need a backslash
+    // inside the quotes.
+    static const QString reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
+    static const QString escapedInQuotes = QStringLiteral("\"`$\\");
+    bool quote = argument.isEmpty();
+    for (const QChar c : argument)
+        quote = quote || reserved.contains(c);
+    QString arg;
+    if (quote) {
+        arg += QLatin1Char('"');
+        for (const QChar c : argument) {
+            if (escapedInQuotes.contains(c))
+                arg += QLatin1Char('\\');
+            arg += c;
+        }
+        arg += QLatin1Char('"');
+    } else {
+        arg = argument;
+    }
+    arg.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    // The value is a string first: its own escapes apply before the quoting.
+    return desktopString(arg);
+}
+
+QString writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString err = file.errorString();
+        file.cancelWriting();
+        return err;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
+                                       const QString &programPath)
+{
+    initAppResources();
+    const QString data = userDataDir();
+    const QString mimeType = mimeTypeForClass(className);
+    const QString desktopId = desktopFileIdForClass(className);
+    const QString packageName = QStringLiteral("sevrinto-") + className.trimmed().toLower();
+
+    RegistrationResult result;
+    result.items << writeItem(data + QStringLiteral("/mime/packages/") + packageName + QStringLiteral(".xml"),
+                              mimePackage(mimeType, className, ext));
+    result.items << copyResource(QStringLiteral(":/app/sevrinto.svg"),
+                                 data + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName() + QStringLiteral(".svg"));
+    result.items << copyResource(QStringLiteral(":/app/sevrinto-32.png"),
+                                 data + QStringLiteral("/icons/hicolor/32x32/apps/") + iconName() + QStringLiteral(".png"));
+    result.items << writeItem(data + QStringLiteral("/applications/") + desktopId,
+                              desktopEntry(className, mimeType, programPath));
+
+    const QString listPath = userConfigDir() + QStringLiteral("/mimeapps.list");
+    QByteArray list;
+    QFile existing(listPath);
+    if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
+        result.items << RegistrationItem{listPath, existing.errorString()};
+    } else {
+        if (existing.isOpen())
+            list = existing.readAll();
+        existing.close();
+        result.items << writeItem(listPath, withDefaultApplication(list, mimeType, desktopId));
+    }
+
+    RegistrationItem tool;
+    if (runToolIfPresent(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")}, tool))
+        result.items << tool;
+    tool = RegistrationItem();
+    if (runToolIfPresent(QStringLiteral("update-desktop-database"),
+                         {data + QStringLiteral("/applications")}, tool))
+        result.items << tool;
+    return result;
+}
+
+} // namespace sev

@@ -1,0 +1,23 @@
+#pragma once
+// Internal pieces of the file-type registration.
+#include "shell/FileTypeRegistration.h"
+
+#include <QByteArray>
+
+namespace sev {
+
+// Creates the folder if needed and replaces the file atomically. Returns the
+// reason of a failure, empty on success.
+QString writeFileAtomically(const QString &path, const QByteArray &data);
+
+// mimeapps.list with `mimeType=desktopId;` under [Default Applications];
+// every other line stays as it was.
+QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString &mimeType,
+                                  const QString &desktopId);
+
+#ifndef Q_OS_WIN
+RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
+                                       const QString &programPath);
+#endif
+
+} // namespace sev
