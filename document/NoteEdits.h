@@ -1,0 +1,53 @@
+#pragma once
+// The editing operations on the two lists, by fixed character positions
+// (characters 1-2 the code, 1-3 the head, 4.. the pause). They do the list
+// work of a command only; its checks, questions, stops and message boxes
+// belong to the window. Errors throw CommandError (index error, invalid
+// integer) at the point where the command ends.
+#include "document/NoteList.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace sev {
+
+// The note code an item of the note chooser stands for: the two characters
+// before its last one ("SOL- (10)" -> "10").
+QString codeOfItem(const QString &item);
+
+// Apply: visible line k := item, then numeric line k := code of the item +
+// numeric line k from its third character. An index error when k is no line
+// (nothing changes then). The position is left alone.
+void applyChange(NoteList &list, qsizetype k, const QString &item);
+
+// Delete: removes line k from the visible list, then from the numeric list.
+void deleteLine(NoteList &list, qsizetype k);
+
+enum class PauseShift { Add, Subtract };
+
+// The new pause of All + (p + step, held within the 32-bit range, so it
+// saturates at 2147483647) and of All - (a positive p shrinks by the step;
+// a result below 0, and any p of 0 or below, becomes 0).
+std::int32_t shiftedPause(std::int32_t pause, PauseShift shift, std::int32_t step);
+
+struct WalkOutcome {
+    qsizetype linesDone = 0;  // lines rewritten
+    bool ranToEnd = false;    // false: ended by a change of the list or endWalk()
+};
+
+// All + / All -: for every line k of the list as it stands at the start:
+// position := k; the pause (characters 4..) read strictly (an invalid
+// integer ends the walk with CommandError, earlier lines keep their new
+// values); line := head + new pause; then `afterEachLine` (the window
+// processes pending events once). The walk ends early when the list got
+// shorter than the next position, when another command changed the lists,
+// or when endWalk() was called; it never goes on over a changed list.
+WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
+                           const std::function<void()> &afterEachLine = {});
+
+// Reset: every numeric line := its first three characters + "0", first to
+// last, without processing events. Visible lines stay as they are (a line
+// shorter than two characters gets longer without a new display line).
+void resetAllPauses(NoteList &list);
+
+} // namespace sev

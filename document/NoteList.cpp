@@ -1,0 +1,141 @@
+#include "document/NoteList.h"
+
+#include "core/Errors.h"
+#include "core/NoteTable.h"
+
+#include <algorithm>
+
+namespace sev {
+
+QString displayLineOf(const QString &noteLine)
+{
+    // The common case without allocating: two ASCII digits of a note code.
+    if (noteLine.size() >= 2) {
+        const char16_t a = noteLine[0].unicode(), b = noteLine[1].unicode();
+        if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9') {
+            const int code = (a - u'0') * 10 + (b - u'0');
+            if (isNoteCode(code))
+                return noteTable()[code].displayLine;
+        }
+    }
+    return noteLine.left(2);
+}
+
+const QString &NoteList::noteLineAt(qsizetype i) const
+{
+    if (i < 0 || i >= m_notes.size())
+        throw badIndex(i);
+    return m_notes[i];
+}
+
+const QString &NoteList::displayLineAt(qsizetype i) const
+{
+    if (i < 0 || i >= m_display.size())
+        throw badIndex(i);
+    return m_display[i];
+}
+
+void NoteList::setPosition(qsizetype i)
+{
+    m_position = (i >= 0 && i < m_notes.size()) ? i : -1;
+}
+
+template <typename F> void NoteList::notify(F &&f)
+{
+    // A listener may remove itself while being told.
+    const auto listeners = m_listeners;
+    for (NoteListListener *l : listeners)
+        f(l);
+}
+
+void NoteList::append(const QString &noteLine)
+{
+    append(noteLine, displayLineOf(noteLine));
+}
+
+void NoteList::append(const QString &noteLine, const QString &displayLine)
+{
+    m_notes.append(noteLine);
+    m_display.append(displayLine);
+    const qsizetype row = m_display.size() - 1;
+    notify([row](NoteListListener *l) { l->rowsAppended(row, 1); });
+}
+
+void NoteList::clear()
+{
+    ++m_editSerial;
+    m_notes.clear();
+    m_display.clear();
+    m_position = -1;
+    notify([](NoteListListener *l) { l->listReset(); });
+}
+
+void NoteList::assign(QList<QString> noteLines)
+{
+    QList<QString> display;
+    display.reserve(noteLines.size());
+    for (const QString &line : std::as_const(noteLines))
+        display.append(displayLineOf(line));
+    ++m_editSerial;
+    m_notes.swap(noteLines);
+    m_display.swap(display);
+    m_position = -1;
+    notify([](NoteListListener *l) { l->listReset(); });
+    // The old lines are freed here, after the views have let go of them.
+}
+
+void NoteList::setNoteLine(qsizetype i, const QString &noteLine)
+{
+    if (i < 0 || i >= m_notes.size())
+        throw badIndex(i);
+    ++m_editSerial;
+    m_notes[i] = noteLine;
+}
+
+void NoteList::setDisplayLine(qsizetype i, const QString &displayLine)
+{
+    if (i < 0 || i >= m_display.size())
+        throw badIndex(i);
+    ++m_editSerial;
+    m_display[i] = displayLine;
+    notify([i](NoteListListener *l) { l->rowChanged(i); });
+}
+
+void NoteList::removeAt(qsizetype i)
+{
+    if (i < 0 || i >= m_display.size() || i >= m_notes.size())
+        throw badIndex(i);
+    ++m_editSerial;
+    m_display.removeAt(i);
+    m_notes.removeAt(i);
+    if (m_position == i)
+        m_position = -1;
+    else if (m_position > i)
+        --m_position;
+    notify([i](NoteListListener *l) { l->rowRemoved(i); });
+}
+
+std::uint64_t NoteList::beginWalk()
+{
+    m_activeWalk = ++m_walkSerial;
+    return m_activeWalk;
+}
+
+void NoteList::finishWalk(std::uint64_t walk)
+{
+    if (m_activeWalk == walk)
+        m_activeWalk = 0;
+}
+
+void NoteList::addListener(NoteListListener *listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void NoteList::removeListener(NoteListListener *listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+} // namespace sev

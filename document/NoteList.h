@@ -1,0 +1,118 @@
+#pragma once
+// The note list document: the numeric list `Nota_Listesi` (note lines such as
+// "05=120", what files store and the player reads) and the visible list
+// `ListBox1` (display lines such as "LA (05)"), kept parallel, with the
+// numeric list's current position and its remembered encoding.
+//
+// Lines are plain QStrings; display lines of the fourteen notes share the
+// note table's strings, so a million lines cost one pointer-sized entry
+// each in the visible list. Views learn of changes through listeners.
+#include "core/Player.h"
+#include "document/TextCodec.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sev {
+
+// Change notifications of the visible list, sent after the change.
+class NoteListListener {
+public:
+    virtual ~NoteListListener() = default;
+    // The whole content was replaced (Open, New).
+    virtual void listReset() = 0;
+    // Lines first .. first + count - 1 were appended (recorder).
+    virtual void rowsAppended(qsizetype first, qsizetype count) = 0;
+    // The display line at row was replaced (Apply).
+    virtual void rowChanged(qsizetype row) = 0;
+    // The line at row was removed; later lines moved up by one (Delete).
+    virtual void rowRemoved(qsizetype row) = 0;
+};
+
+// The display line of a note line: the note table's line for the codes
+// "00".."13" in its first two characters, else those characters unchanged.
+QString displayLineOf(const QString &noteLine);
+
+class NoteList final : public PlayerLines {
+public:
+    NoteList() = default;
+    NoteList(const NoteList &) = delete;
+    NoteList &operator=(const NoteList &) = delete;
+
+    // --- reading -------------------------------------------------------
+    qsizetype count() const override { return m_notes.size(); }
+    bool isEmpty() const { return m_notes.isEmpty(); }
+    qsizetype visibleCount() const { return m_display.size(); }
+    // Unchecked: index must be in range.
+    const QString &noteLine(qsizetype i) const { return m_notes[i]; }
+    const QString &displayLine(qsizetype i) const { return m_display[i]; }
+    // Checked: throw CommandError (index error) when out of range.
+    const QString &noteLineAt(qsizetype i) const;
+    const QString &displayLineAt(qsizetype i) const;
+    const QList<QString> &noteLines() const { return m_notes; }
+    const QList<QString> &displayLines() const { return m_display; }
+    QString line(qsizetype i) const override { return noteLineAt(i); }
+
+    // The numeric list's current position, -1 for none. Setting an index
+    // outside the list gives -1, as with a list box.
+    qsizetype position() const override { return m_position; }
+    void setPosition(qsizetype i) override;
+
+    // Remembered encoding: none at start, set by every file read, never
+    // cleared (clear() keeps it).
+    std::optional<TextEncoding> encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+
+    // --- changing ------------------------------------------------------
+    // Recorder: appends a note line and its display line (computed from
+    // the note line when not given).
+    void append(const QString &noteLine);
+    void append(const QString &noteLine, const QString &displayLine);
+    // New: empties the numeric list, then the visible list. Position -1.
+    void clear();
+    // Open: the numeric list becomes `noteLines`, the visible list their
+    // display lines. Position -1.
+    void assign(QList<QString> noteLines);
+    // Replace one line of one list (checked; index error when out of range).
+    void setNoteLine(qsizetype i, const QString &noteLine);
+    void setDisplayLine(qsizetype i, const QString &displayLine);
+    // Removes line i from the visible list, then from the numeric list
+    // (checked). The position moves with its line; it becomes -1 when its
+    // line is the one removed.
+    void removeAt(qsizetype i);
+
+    // Counts every change except appends: a walk over the list ends when
+    // someone else changed it under the walk.
+    std::uint64_t editSerial() const { return m_editSerial; }
+
+    // --- walks over the whole list (All +, All -) -------------------------
+    // A command that changes the lists calls endWalk() first; the running
+    // walk ends as soon as control returns to it. Walks use beginWalk /
+    // walkGoesOn / finishWalk (see NoteEdits.h); a walk begun inside
+    // another walk ends the outer one.
+    bool walkRunning() const { return m_activeWalk != 0; }
+    void endWalk() { m_activeWalk = 0; }
+    std::uint64_t beginWalk();
+    bool walkGoesOn(std::uint64_t walk) const { return walk != 0 && m_activeWalk == walk; }
+    void finishWalk(std::uint64_t walk);
+
+    void addListener(NoteListListener *listener);
+    void removeListener(NoteListListener *listener);
+
+private:
+    template <typename F> void notify(F &&f);
+
+    QList<QString> m_notes;
+    QList<QString> m_display;
+    qsizetype m_position = -1;
+    std::optional<TextEncoding> m_encoding;
+    std::uint64_t m_editSerial = 0;
+    std::uint64_t m_walkSerial = 0;
+    std::uint64_t m_activeWalk = 0;
+    std::vector<NoteListListener *> m_listeners;
+};
+
+} // namespace sev
