@@ -1,0 +1,165 @@
+#include "core/SoundBank.h"
+
+#include "resources/sounds/EmbeddedSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace sev {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+std::uint32_t le32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+}
+std::uint16_t le16(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return std::uint16_t(u[0] | u[1] << 8);
+}
+
+QByteArray wrap(sounds::Blob b)
+{
+    // The data lives for the whole program: no copy.
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(b.data), qsizetype(b.size));
+}
+
+double besselI0(double x)
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 50; ++k) {
+        term *= (x * x / 4.0) / (double(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
+} // namespace
+
+std::optional<WavData> parseWav(const QByteArray &bytes)
+{
+    const char *d = bytes.constData();
+    const qsizetype n = bytes.size();
+    if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    WavData wav;
+    int bits = 0;
+    bool haveFormat = false;
+    qsizetype pos = 12;
+    while (pos + 8 <= n) {
+        const char *chunk = d + pos;
+        const qsizetype size = qsizetype(le32(chunk + 4));
+        const qsizetype body = pos + 8;
+        if (size > n - body)
+            return std::nullopt;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || le16(chunk + 8) != 1)
+                return std::nullopt;
+            wav.channels = le16(chunk + 10);
+            wav.sampleRate = int(le32(chunk + 12));
+            bits = le16(chunk + 22);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat || bits != 16 || wav.channels < 1 || wav.channels > 2 || wav.sampleRate <= 0)
+                return std::nullopt;
+            wav.samples.resize(std::size_t(size / 2));
+            for (std::size_t i = 0; i < wav.samples.size(); ++i)
+                wav.samples[i] = std::int16_t(le16(chunk + 8 + 2 * i));
+            return wav;
+        }
+        pos = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate)
+{
+    // Polyphase windowed sinc: 32 taps, Kaiser beta 7, cut-off at 0.9 of the
+    // lower Nyquist frequency; each phase normalised to unit gain at DC.
+    constexpr int Half = 16;
+    const int in = wav.frames();
+    if (in == 0 || rate <= 0)
+        return {};
+    const std::int64_t g = std::gcd(std::int64_t(rate), std::int64_t(wav.sampleRate));
+    const std::int64_t p = rate / g, q = wav.sampleRate / g; // 640 / 147 for the note sounds
+    const double cutoff = 0.9 * 0.5 * double(std::min(p, q)) / double(q); // cycles per input sample
+    const int phases = int(std::min<std::int64_t>(p, 4096));
+    std::vector<float> table(std::size_t(phases) * 2 * Half);
+    for (int ph = 0; ph < phases; ++ph) {
+        const double frac = double(ph) / phases;
+        double sum = 0.0;
+        float *row = &table[std::size_t(ph) * 2 * Half];
+        for (int k = 0; k < 2 * Half; ++k) {
+            const double t = double(k - Half + 1) - frac; // input tap minus output position
+            const double arg = 2.0 * cutoff * t;
+            const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(Pi * arg) / (Pi * arg);
+            const double w = std::fabs(t) >= Half ? 0.0 : besselI0(7.0 * std::sqrt(1.0 - (t / Half) * (t / Half))) / besselI0(7.0);
+            row[k] = float(sinc * w);
+            sum += sinc * w;
+        }
+        for (int k = 0; k < 2 * Half; ++k)
+            row[k] = float(row[k] / sum);
+    }
+
+    const std::int64_t out = (std::int64_t(in) * p + q - 1) / q;
+    std::vector<std::int16_t> result(std::size_t(out) * 2);
+    const int ch = wav.channels;
+    for (std::int64_t o = 0; o < out; ++o) {
+        const std::int64_t num = o * q;
+        const std::int64_t base = num / p; // input frame at or before the output position
+        const int ph = int(((num % p) * phases) / p);
+        const float *row = &table[std::size_t(ph) * 2 * Half];
+        double acc[2] = {0.0, 0.0};
+        for (int k = 0; k < 2 * Half; ++k) {
+            const std::int64_t i = base + k - Half + 1;
+            if (i < 0 || i >= in)
+                continue;
+            for (int c = 0; c < ch; ++c)
+                acc[c] += row[k] * wav.samples[std::size_t(i * ch + c)];
+        }
+        if (ch == 1)
+            acc[1] = acc[0];
+        for (int c = 0; c < 2; ++c)
+            result[std::size_t(o * 2 + c)] = std::int16_t(std::clamp(std::lround(acc[c]), -32768L, 32767L));
+    }
+    return result;
+}
+
+const SoundBank &SoundBank::instance()
+{
+    static const SoundBank bank;
+    return bank;
+}
+
+SoundBank::SoundBank()
+{
+    auto decode = [](const QByteArray &file) {
+        const std::optional<WavData> wav = parseWav(file);
+        return wav ? resampleToStereo(*wav, OutputRate) : std::vector<std::int16_t>{};
+    };
+    for (int code = 0; code < NoteCount; ++code) {
+        m_files[std::size_t(code)] = wrap(sounds::noteWave(code));
+        m_frames[std::size_t(code)] = decode(m_files[std::size_t(code)]);
+    }
+    m_alertFile = wrap(sounds::alertWave());
+    m_alertFrames = decode(m_alertFile);
+}
+
+const QByteArray &SoundBank::wavFile(int code) const
+{
+    static const QByteArray none;
+    return isNoteCode(code) ? m_files[std::size_t(code)] : none;
+}
+
+const std::vector<std::int16_t> &SoundBank::frames(int code) const
+{
+    return isNoteCode(code) ? m_frames[std::size_t(code)] : m_alertFrames;
+}
+
+} // namespace sev
