@@ -24,10 +24,12 @@ QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString 
     const QByteArray key = mimeType.toUtf8();
     const QByteArray entry = key + '=' + desktopId.toUtf8() + ';';
 
-    QList<QByteArray> lines = mimeappsList.split('\n');
-    const bool endedWithNewline = mimeappsList.endsWith('\n');
-    if (endedWithNewline)
-        lines.removeLast(); // the empty piece after the final newline
+    QList<QByteArray> lines;
+    if (!mimeappsList.isEmpty()) {
+        lines = mimeappsList.split('\n');
+        if (mimeappsList.endsWith('\n'))
+            lines.removeLast(); // the empty piece after the final newline
+    }
 
     int groupAt = -1;
     for (int i = 0; i < lines.size(); ++i) {
