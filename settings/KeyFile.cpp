@@ -136,9 +136,13 @@ void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile buffers, and its commit does not look at a failed flush of
+    // the buffer (a full disk would rename a cut-off file into place), so
+    // the data is flushed and checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
+        file.commit(); // removes the temporary file
         throw fail(why);
     }
     if (!file.commit())

@@ -1,0 +1,267 @@
+#include "core/Errors.h"
+#include "settings/ColorText.h"
+#include "settings/Settings.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sev;
+
+namespace {
+
+// A main window as far as the settings see it: its designed colours, and a
+// log of everything the load gives it, in order.
+class FakeWindow : public SettingsTarget {
+public:
+    TColor window = clBtnFace, panel1 = clBtnFace, panel2 = clBtnFace, kontroller = clSilver;
+    TColor list = 0x00C8B99D, listText = clWindowText;
+    TColor buttonText = 0x00A56E3A, buttonFace = 0x00F0F4F4;
+    QStringList log;
+
+    TColor windowColor() const override { return window; }
+    void setWindowColor(TColor c) override { window = c; note("kc", c); }
+    TColor panel1Color() const override { return panel1; }
+    void setPanel1Color(TColor c) override { panel1 = c; note("Panel1", c); }
+    void setPanel2Color(TColor c) override { panel2 = c; note("Panel2", c); }
+    TColor kontrollerColor() const override { return kontroller; }
+    void setKontrollerColor(TColor c) override { kontroller = c; note("zr", c); }
+    TColor listColor() const override { return list; }
+    void setListColor(TColor c) override { list = c; note("lz", c); }
+    TColor listTextColor() const override { return listText; }
+    void setListTextColor(TColor c) override { listText = c; note("ly", c); }
+    TColor noteButtonTextColor() const override { return buttonText; }
+    TColor noteButtonFaceColor() const override { return buttonFace; }
+    void setAllButtonsTextColor(TColor c) override { buttonText = c; note("by", c); }
+    void setAllButtonsFaceColor(TColor c) override { buttonFace = c; note("bz", c); }
+    void setTimeCaptions(std::int32_t step) override { log << QStringLiteral("captions %1").arg(step); }
+
+private:
+    void note(const char *what, TColor c) { log << QString::fromLatin1(what) + QLatin1Char(' ') + colorToText(c); }
+};
+
+class SettingsFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + QStringLiteral("/Sevrinto/Sevrinto.ini"); }
+    SettingsStore store() const { return SettingsStore(path()); }
+    void writeFile(const QByteArray &content)
+    {
+        QDir().mkpath(dir.path() + QStringLiteral("/Sevrinto"));
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    // What another reader of the file sees.
+    QString stored(const QString &name) const
+    {
+        QSettings s(path(), QSettings::IniFormat);
+        return s.value(name).toString();
+    }
+    FakeWindow window;
+    AppState state;
+};
+
+} // namespace
+
+TEST(SettingsStoreLocation, PerUserFileUnderTheConfigFolder)
+{
+    const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Sevrinto/Sevrinto.ini");
+#ifndef Q_OS_WIN
+    EXPECT_EQ(SettingsStore().location(), expected);
+    EXPECT_EQ(SettingsStore::userFolder(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Sevrinto"));
+#endif
+}
+
+TEST(TimeCaptions, TwoBlanksBeforeTheSignOfTheAllNotesCaptions)
+{
+    const TimeCaptions c = timeCaptions(500);
+    EXPECT_EQ(c.mn1, QStringLiteral("Zaman + 500"));
+    EXPECT_EQ(c.mn2, QStringLiteral("Zaman - 500"));
+    EXPECT_EQ(c.mnt1, QStringLiteral("Tüm Nota  + 500"));
+    EXPECT_EQ(c.mnt2, QStringLiteral("Tüm Nota  - 500"));
+    EXPECT_EQ(timeCaptions(-3).mnt2, QStringLiteral("Tüm Nota  - -3"));
+}
+
+TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
+{
+    loadSettings(store(), window, state);
+    EXPECT_EQ(state.TimeStep, 500);
+    EXPECT_EQ(state.ViewScale, 0);
+    EXPECT_EQ(window.log, QStringList{QStringLiteral("captions 500")});
+    EXPECT_FALSE(QFile::exists(path())); // loading creates nothing
+
+    ASSERT_TRUE(saveSettings(store(), window, state));
+    const std::pair<const char *, const char *> expected[] = {
+        {"kc", "clBtnFace"}, {"ir", "clBtnFace"}, {"zr", "clSilver"}, {"by", "$00A56E3A"},
+        {"bz", "$00F0F4F4"}, {"lz", "$00C8B99D"}, {"ly", "clWindowText"}, {"artirma", "500"},
+        {"Gorunum", "0"}};
+    for (const auto &[name, text] : expected)
+        EXPECT_EQ(stored(QString::fromLatin1(name)), QString::fromLatin1(text)) << name;
+
+    // And every value is stored as plain text, readable by the load again.
+    FakeWindow again;
+    AppState state2;
+    loadSettings(store(), again, state2);
+    EXPECT_EQ(again.log.size(), 9); // captions, kc, Panel1, Panel2, zr, lz, ly, by, bz
+}
+
+TEST_F(SettingsFixture, ColoursApplyInTheirOrderAndPanel2FollowsPanel1)
+{
+    writeFile("[General]\nkc=clRed\nir=clGreen\nzr=clBlue\nby=clWhite\nbz=clBlack\n"
+              "lz=clLime\nly=clNavy\nartirma=250\nGorunum=125\n");
+    loadSettings(store(), window, state);
+    EXPECT_EQ(state.TimeStep, 250);
+    EXPECT_EQ(state.ViewScale, 125);
+    const QStringList expected{"captions 250", "kc clRed", "Panel1 clGreen", "Panel2 clGreen",
+                               "zr clBlue", "lz clLime", "ly clNavy", "by clWhite", "bz clBlack"};
+    EXPECT_EQ(window.log, expected);
+}
+
+TEST_F(SettingsFixture, AnyFormOfTheSameColourReadsAlikeAndIsWrittenByName)
+{
+    for (const char *text : {"clLime", "CLLIME", "$0000FF00", "65280"}) {
+        writeFile(QByteArray("[General]\nlz=") + text + "\n");
+        FakeWindow w;
+        loadSettings(store(), w, state);
+        EXPECT_EQ(w.list, 0x0000FF00) << text;
+        ASSERT_TRUE(saveSettings(store(), w, state));
+        EXPECT_EQ(stored(QStringLiteral("lz")), QStringLiteral("clLime")) << text;
+    }
+}
+
+TEST_F(SettingsFixture, EmptyValueLeavesTheDesignedColour)
+{
+    writeFile("[General]\nkc=\nzr=clAqua\n");
+    loadSettings(store(), window, state);
+    EXPECT_EQ(window.window, clBtnFace);
+    EXPECT_EQ(window.log, (QStringList{"captions 500", "zr clAqua"}));
+}
+
+TEST_F(SettingsFixture, StepAndScaleFallBackWithoutError)
+{
+    struct Case { const char *artirma; const char *gorunum; int step; int scale; };
+    const Case cases[] = {
+        {"abc", "x", 500, 0},  {"0", "75", 0, 75},     {"5000", "200", 5000, 200},
+        {"", "", 500, 0},       {"$10", "-5", 16, -5},
+        // Quoted, the blanks stay: a leading one is allowed, a trailing one is not.
+        {"\" 7\"", "\"7 \"", 7, 0},
+    };
+    for (const Case &c : cases) {
+        writeFile(QByteArray("[General]\nartirma=") + c.artirma + "\nGorunum=" + c.gorunum + "\n");
+        FakeWindow w;
+        AppState s;
+        loadSettings(store(), w, s);
+        EXPECT_EQ(s.TimeStep, c.step) << c.artirma;
+        EXPECT_EQ(s.ViewScale, c.scale) << c.gorunum;
+        EXPECT_EQ(w.log, QStringList{QStringLiteral("captions %1").arg(c.step)});
+    }
+}
+
+TEST_F(SettingsFixture, ValueOfAnotherTypeStopsBeforeAnythingIsApplied)
+{
+    // A list ("a,b" unquoted) or bytes are not text values.
+    for (const char *line : {"ir=a,b", "Gorunum=@ByteArray(12)", "kc=@Rect(1 2 3 4)", "LY=1,2"}) {
+        writeFile(QByteArray("[General]\nzr=clRed\nartirma=250\n") + line + "\n");
+        FakeWindow w;
+        AppState s;
+        try {
+            loadSettings(store(), w, s);
+            ADD_FAILURE() << "no error for " << line;
+        } catch (const CommandError &e) {
+            const QString name = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0).toLower();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("'%1'").arg(name), Qt::CaseInsensitive))
+                << e.text().toStdString();
+        }
+        EXPECT_TRUE(w.log.isEmpty()) << line;
+        // The step and scale take their defaults, so a close stores no step of 0.
+        EXPECT_EQ(s.TimeStep, 500) << line;
+        EXPECT_EQ(s.ViewScale, 0) << line;
+    }
+}
+
+TEST_F(SettingsFixture, BadColourStopsInTheColourStep)
+{
+    writeFile("[General]\nkc=clRed\nir=xyz\nzr=clLime\nly=clBlack\nartirma=250\nGorunum=90\n");
+    try {
+        loadSettings(store(), window, state);
+        FAIL() << "no error";
+    } catch (const CommandError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("'xyz'"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(state.TimeStep, 250);
+    EXPECT_EQ(state.ViewScale, 90);
+    EXPECT_EQ(window.log, (QStringList{"captions 250", "kc clRed"}));
+    EXPECT_EQ(window.kontroller, clSilver);
+}
+
+TEST_F(SettingsFixture, UnreadableOrOddFilesReadAsEmpty)
+{
+    // A folder where the file should be, and a file without our section.
+    QDir().mkpath(path());
+    loadSettings(store(), window, state);
+    EXPECT_EQ(state.TimeStep, 500);
+    EXPECT_FALSE(saveSettings(store(), window, state));
+    QDir(path()).removeRecursively();
+
+    writeFile("[Other]\nkc=clRed\n");
+    FakeWindow w;
+    loadSettings(store(), w, state);
+    EXPECT_EQ(w.log, QStringList{"captions 500"});
+}
+
+TEST_F(SettingsFixture, FolderThatCannotBeCreatedWritesNothing)
+{
+    QFile blocker(dir.path() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const SettingsStore s(dir.path() + QStringLiteral("/blocker/Sevrinto/Sevrinto.ini"));
+    EXPECT_FALSE(saveSettings(s, window, state));
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
+}
+
+TEST_F(SettingsFixture, GarbageInEveryValueNeverCrashes)
+{
+    const QByteArray fragments[] = {
+        "clLime", "$FFFFFFFFFF", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QColor\\0\\x1)",
+        "@Variant(\\0\\0\\0\\t\\0\\0\\0\\xff\\xff\\xff\\xff)",
+        "@Variant(\\0\\0\\0\\v\\0@\\0\\0\\0)", // a list claiming 2^30 entries
+        "@ByteArray(", "@Invalid()",
+        "\"unterminated", "a,b,c", "\\x", "\\u12", "@@x", "[", "]", "=", ";", "\xff\xfe\x00",
+        "-2147483649", "0x", "@Size(1 2)", "@Point(", "\t \t", "\r", "\n", "\0"};
+    QRandomGenerator gen(12345u);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray content = (round % 3) ? QByteArray("[General]\n") : QByteArray();
+        for (const QString &name : settingNames()) {
+            content += name.toLatin1() + '=';
+            const int parts = gen.bounded(1, 4);
+            for (int p = 0; p < parts; ++p)
+                content += fragments[gen.bounded(int(std::size(fragments)))];
+            content += '\n';
+        }
+        if (round % 5 == 0) {
+            QByteArray noise(64, '\0');
+            for (char &c : noise)
+                c = static_cast<char>(gen.bounded(256));
+            content += noise;
+        }
+        writeFile(content);
+        FakeWindow w;
+        AppState s;
+        try {
+            loadSettings(store(), w, s);
+        } catch (const CommandError &) {
+            // Reported to the user; start-up goes on.
+        }
+        // A close afterwards always leaves a file that loads cleanly.
+        ASSERT_TRUE(saveSettings(store(), w, s)) << round;
+        FakeWindow after;
+        AppState s2;
+        EXPECT_NO_THROW(loadSettings(store(), after, s2)) << round;
+        EXPECT_EQ(s2.TimeStep, s.TimeStep) << round;
+    }
+}
