@@ -73,7 +73,7 @@ QByteArray desktopEntry(const QString &className, const QString &mimeType,
 
 RegistrationItem writeItem(const QString &path, const QByteArray &data)
 {
-    return RegistrationItem{path, writeFileAtomically(path, data)};
+    return RegistrationItem{path, writeRegistrationFile(path, data)};
 }
 
 RegistrationItem copyResource(const QString &resource, const QString &path)
@@ -159,7 +159,7 @@ QString desktopExecArgument(const QString &argument)
     return desktopString(arg);
 }
 
-QString writeFileAtomically(const QString &path, const QByteArray &data)
+QString writeRegistrationFile(const QString &path, const QByteArray &data)
 {
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))

@@ -8,7 +8,7 @@ namespace sev {
 
 // Creates the folder if needed and replaces the file atomically. Returns the
 // reason of a failure, empty on success.
-QString writeFileAtomically(const QString &path, const QByteArray &data);
+QString writeRegistrationFile(const QString &path, const QByteArray &data);
 
 // mimeapps.list with `mimeType=desktopId;` under [Default Applications];
 // every other line stays as it was.
