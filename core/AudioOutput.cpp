@@ -65,9 +65,10 @@ void AudioEngine::updateClock(double now, int frames)
     }
     // Second-order loop (as in JACK's time filter). Wide at first so it
     // locks within a few hundred ms even when a driver's clock runs off by
-    // some per cent, then narrow (1 Hz) so the callback's scheduling jitter
-    // hardly moves the mapping.
-    const double bandwidth = 1.0 + 7.0 * std::exp(-double(m_callbacks) / 250.0);
+    // some per cent; then 3 Hz: narrow enough that one callback's scheduling
+    // jitter hardly moves the mapping, wide enough to follow drivers without
+    // a buffer (dummy, disk), whose clock slips whenever their thread waits.
+    const double bandwidth = 3.0 + 5.0 * std::exp(-double(m_callbacks) / 250.0);
     const double w = 2.0 * Pi * bandwidth * nominal;
     const double err = now - m_t1;
     m_t0 = m_t1;

@@ -1,0 +1,274 @@
+// The real SDL output. SDL's `disk` driver writes the mixed stream to a file
+// in real time (it sleeps one buffer per callback), so the tests read what
+// would have gone to the speakers, and when it was produced.
+#include "core/AudioOutput.h"
+#include "core/SoundBank.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <random>
+#include <thread>
+
+using namespace sev;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int Buffer = AudioOutput::BufferFrames;
+constexpr int Fade = AudioEngine::FadeFrames;
+
+// Points SDL at a driver (and the disk driver at a file) for one test.
+class DriverEnv {
+public:
+    DriverEnv(const QByteArray &driver, const QString &file = QString())
+        : m_driver(qgetenv("SDL_AUDIODRIVER")), m_file(qgetenv("SDL_DISKAUDIOFILE"))
+    {
+        qputenv("SDL_AUDIODRIVER", driver);
+        if (!file.isEmpty())
+            qputenv("SDL_DISKAUDIOFILE", file.toLocal8Bit());
+    }
+    ~DriverEnv()
+    {
+        qputenv("SDL_AUDIODRIVER", m_driver);
+        qputenv("SDL_DISKAUDIOFILE", m_file);
+    }
+private:
+    QByteArray m_driver, m_file;
+};
+
+void waitForFrames(const AudioOutput &out, std::int64_t frames)
+{
+    const auto deadline = steady_clock::now() + seconds(5);
+    while (out.framesRendered() < frames && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+}
+
+// The file as interleaved stereo samples.
+std::vector<std::int16_t> readStream(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    std::vector<std::int16_t> s(std::size_t(b.size() / 4) * 2);
+    std::memcpy(s.data(), b.constData(), s.size() * 2);
+    return s;
+}
+
+std::int64_t firstNonZero(const std::vector<std::int16_t> &s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] != 0)
+            return std::int64_t(i / 2);
+    return -1;
+}
+
+// Where the callback's frame 0 sits in the file: the driver writes silent
+// buffers of its own while the device is still paused after opening.
+std::int64_t fileOffset(const std::vector<std::int16_t> &stream, const OnsetRecord &firstFromSilence)
+{
+    return firstNonZero(stream) - firstNonZero(SoundBank::instance().frames(firstFromSilence.code)) -
+           firstFromSilence.frame;
+}
+
+double toMs(Duration d) { return duration<double, std::milli>(d).count(); }
+
+} // namespace
+
+TEST(AudioOutput, DiskStreamCarriesNotesTheirCutsAndTheAlert)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stream.raw"));
+    DriverEnv env("disk", path);
+    std::vector<OnsetRecord> onsets;
+    {
+        AudioOutput out;
+        ASSERT_TRUE(out.isOpen());
+        waitForFrames(out, 4800);
+        out.playNoteSound(5, steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(150));
+        out.playNoteSound(3, steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(100));
+        out.playNoteSound(-1, steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(350));
+        out.playNoteSound(14, steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(350));
+        onsets = out.takeOnsets();
+    }
+    const std::vector<std::int16_t> s = readStream(path);
+    ASSERT_EQ(onsets.size(), 4u);
+    const std::int64_t k = fileOffset(s, onsets[0]);
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(k % Buffer, 0);
+    const SoundBank &bank = SoundBank::instance();
+    auto at = [&](std::int64_t frame, int ch = 0) { return s[std::size_t(2 * (frame + k) + ch)]; };
+    auto expectSound = [&](const std::vector<std::int16_t> &snd, std::int64_t from, std::int64_t skip, std::int64_t until) {
+        for (std::int64_t i = skip; i < std::min<std::int64_t>(until - from, std::int64_t(snd.size() / 2)); ++i) {
+            ASSERT_EQ(at(from + i), snd[std::size_t(2 * i)]) << "frame " << i;
+            ASSERT_EQ(at(from + i, 1), snd[std::size_t(2 * i + 1)]) << "frame " << i;
+        }
+    };
+
+    // The first note from silence, whole until the second note comes.
+    const auto &la = bank.frames(5), &fa = bank.frames(3), &alert = bank.alertFrames();
+    const std::int64_t f0 = onsets[0].frame, f1 = onsets[1].frame, f2 = onsets[2].frame, f3 = onsets[3].frame;
+    ASSERT_GT(std::int64_t(s.size() / 2), f3 + k + std::int64_t(alert.size() / 2));
+    EXPECT_EQ(at(f0 - 1), 0);
+    expectSound(la, f0, 0, f1);
+
+    // The second note cuts the first: a fade with no jump, gone after 3 ms.
+    double slopeBefore = 0.0, cutSlope = 0.0;
+    for (std::int64_t f = f1 - 240; f < f1; ++f)
+        slopeBefore = std::max(slopeBefore, double(std::abs(at(f + 1) - at(f))));
+    auto residual = [&](std::int64_t f) { return at(f) - (f >= f1 ? fa[std::size_t(2 * (f - f1))] : 0); };
+    for (std::int64_t f = f1 - 1; f < f1 + Fade + 5; ++f)
+        cutSlope = std::max(cutSlope, double(std::abs(residual(f + 1) - residual(f))));
+    EXPECT_LE(cutSlope, 1.5 * slopeBefore + 2.0);
+    expectSound(fa, f1, Fade, f2);
+
+    // A code without a note plays the alert, cutting the note like a note;
+    // another one later plays it again from silence; then silence.
+    EXPECT_EQ(onsets[2].code, -1);
+    EXPECT_EQ(onsets[3].code, 14);
+    expectSound(alert, f2, Fade, f3);
+    const std::int64_t alertEnd = f2 + std::int64_t(alert.size() / 2);
+    ASSERT_LT(alertEnd, f3);
+    for (std::int64_t f = alertEnd; f < f3; ++f)
+        ASSERT_EQ(at(f), 0);
+    expectSound(alert, f3, 0, f3 + std::int64_t(alert.size() / 2));
+    for (std::int64_t f = f3 + std::int64_t(alert.size() / 2); f < std::int64_t(s.size() / 2) - k; ++f)
+        ASSERT_EQ(at(f), 0);
+}
+
+TEST(AudioOutput, NoDeviceMeansSilenceWithoutComplaint)
+{
+    QTemporaryDir dir;
+    struct Case { const char *what; QByteArray driver; QString file; };
+    const Case cases[] = {
+        {"unknown driver", "no-such-driver", QString()},
+        {"device cannot be opened", "disk", dir.filePath(QStringLiteral("missing/folder/stream.raw"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverEnv env(c.driver, c.file);
+        AudioOutput out;
+        EXPECT_FALSE(out.isOpen());
+        out.playNoteSound(0, steady_clock::now());
+        out.playNoteSound(-1, steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(20));
+        EXPECT_TRUE(out.takeOnsets().empty());
+        EXPECT_EQ(out.framesRendered(), 0);
+    }
+    // And a working driver afterwards still opens.
+    DriverEnv env("dummy");
+    AudioOutput out;
+    EXPECT_TRUE(out.isOpen());
+    waitForFrames(out, 960);
+    out.playNoteSound(1, steady_clock::now());
+    std::this_thread::sleep_for(milliseconds(30));
+    EXPECT_EQ(out.takeOnsets().size(), 1u);
+}
+
+TEST(AudioOutput, OnsetsLandAtCausePlusTheDelay)
+{
+    // When each buffer was produced is watched from outside (the disk driver
+    // writes it right after the callback; the file itself grows in stdio-sized
+    // steps, too coarse to time); a frame's output time is its buffer's time
+    // plus its place in the buffer, independent of the output's own clock
+    // estimate.
+    QTemporaryDir dir;
+    DriverEnv env("disk", dir.filePath(QStringLiteral("stream.raw")));
+    struct Tick { TimePoint t; std::int64_t frames; };
+    std::vector<Tick> ticks;
+    ticks.reserve(400000);
+    std::atomic<bool> stop{false};
+    std::vector<OnsetRecord> onsets;
+    {
+        AudioOutput out;
+        ASSERT_TRUE(out.isOpen());
+        std::thread watcher([&] {
+            std::int64_t last = 0;
+            while (!stop.load()) {
+                const std::int64_t n = out.framesRendered();
+                const TimePoint t = steady_clock::now();
+                if (n != last && ticks.size() < ticks.capacity()) {
+                    ticks.push_back({t, n});
+                    last = n;
+                }
+                std::this_thread::sleep_for(microseconds(20));
+            }
+        });
+        waitForFrames(out, 48000 / 2); // let the clock estimate settle
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> gapUs(8000, 25000);
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(microseconds(gapUs(rng)));
+            out.playNoteSound(i % 14, steady_clock::now());
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+        onsets = out.takeOnsets();
+        stop = true;
+        watcher.join();
+    }
+    ASSERT_EQ(onsets.size(), 40u);
+
+    // The driver's own clock, as seen from the callback times: the rate over
+    // the whole run, the phase as the median around each onset, so that the
+    // scheduling jitter of single callbacks (large on a busy machine) averages out.
+    ASSERT_GT(ticks.size(), 200u);
+    auto sec = [&](TimePoint t) { return duration<double>(t - ticks.front().t).count(); };
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Tick &t : ticks) {
+        const double x = double(t.frames), y = sec(t.t);
+        sx += x; sy += y; sxx += x * x; sxy += x * y;
+    }
+    const double n = double(ticks.size());
+    const double secondsPerFrame = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    auto frameTime = [&](std::int64_t frame) {
+        std::vector<double> phase;
+        for (const Tick &t : ticks)
+            if (std::llabs(t.frames - frame) < 48000 / 10) // 100 ms either side
+                phase.push_back(sec(t.t) - double(t.frames - Buffer - frame) * secondsPerFrame);
+        std::nth_element(phase.begin(), phase.begin() + std::ptrdiff_t(phase.size() / 2), phase.end());
+        return phase[phase.size() / 2];
+    };
+
+    std::vector<double> latency, estimateError;
+    int late = 0;
+    for (const OnsetRecord &o : onsets) {
+        latency.push_back(1000.0 * (frameTime(o.frame) - sec(o.cause)));
+        estimateError.push_back(std::fabs(toMs(o.onset - o.cause) - toMs(AudioOutput::Delay)));
+        late += o.late;
+    }
+    std::sort(estimateError.begin(), estimateError.end());
+    EXPECT_LT(estimateError[estimateError.size() - 1 - std::size_t(late)], 0.05)
+        << "an onset in time was not placed at cause + delay by the output's own clock";
+
+    std::sort(latency.begin(), latency.end());
+    const double p10 = latency[4], median = latency[20], p90 = latency[35];
+    std::cout << "cause to output, ms: min " << latency.front() << " p10 " << p10 << " median " << median
+              << " p90 " << p90 << " max " << latency.back() << "; late " << late << "\n";
+
+    // The disk driver has no buffer: a callback that the scheduler holds back
+    // delays its frames by as much. On a machine too busy to keep a 2 ms sleep
+    // steady the driver cannot serve as a clock, and the timing says nothing.
+    std::vector<double> intervals;
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        if (ticks[i].frames - ticks[i - 1].frames == Buffer)
+            intervals.push_back(toMs(ticks[i].t - ticks[i - 1].t));
+    std::sort(intervals.begin(), intervals.end());
+    const double driverNoise = intervals[intervals.size() * 99 / 100] - intervals[intervals.size() / 100];
+    if (driverNoise > 0.6)
+        GTEST_SKIP() << "callback intervals vary by " << driverNoise << " ms (p1..p99): machine too busy to time";
+
+    const double delay = toMs(AudioOutput::Delay);
+    EXPECT_GT(median, delay - 0.5);
+    EXPECT_LT(median, delay + 1.0);
+    EXPECT_LT(p90 - p10, 1.0); // placing at the next buffer instead would spread them over 2 ms
+    EXPECT_LE(late, 4);
+}
