@@ -4,6 +4,7 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace {

@@ -1,0 +1,287 @@
+#include "ui/Unit3.h"
+#include "ui/frm_abt.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using sev::Tabtx;
+using sev::TForm3;
+
+namespace {
+
+QString u8s(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Lines 1 to 52 of the help text as they must appear, then the maker's web and
+// e-mail addresses.
+QStringList expectedHelpLines()
+{
+    QStringList lines = {
+        u8s("Listedeki Çalınan Notaların Anlamları Hakkında"),
+        QString(74, QLatin1Char('-')),
+        u8s("notaları kaydettiğiniz zaman kayıtlı dosyanın içini açıp bakarsanız tamamen rakamlardan "),
+        u8s("oluşmuşbir tablo görürsünüz. Ama dosyayı zarvelo programının kendi aç komutu"),
+        u8s("ile açtığınız zaman gerçek anlaşılır hali karşınıza gelir. Program iki liste tutar"),
+        u8s("Birincisi Otomatik çal komutu ile çalınan notaların tutulduğu sizin göremediğiniz sayısal"),
+        u8s("liste. Diğeride sizin gördüğünüz listedir."),
+        u8s(""),
+        u8s("Kayıtlı dosyanın içinde"),
+        u8s("01=451"),
+        u8s("11=985"),
+        u8s("03=789..... gibi satırlar görürsünüz. Burada herzaman siz = işaretinden önceki bölüme "),
+        u8s("bakmalısınız. = dirden sonraki sayısal alanlar duraklama zamanıdır."),
+        u8s("00 -> birinci buton (DO-KA)"),
+        u8s("01 -> RE"),
+        u8s("02 -> Mİ"),
+        u8s("03 -> FA"),
+        u8s("04 -> SOL-K"),
+        u8s("05 -> LA"),
+        u8s("06 -> Sİ"),
+        u8s("07 -> SOLID"),
+        u8s("08 -> DO-İ"),
+        u8s("09 -> RE-İİ"),
+        u8s("10 -> SOL-"),
+        u8s("11 -> Mİ-2"),
+        u8s("12 -> DO-1"),
+        u8s("13 -> BİTİŞ Anlamına gelir."),
+        u8s(""),
+        u8s("Dikkat :Kullanıcının görebildiği listeyi kaydetmek isterseniz M.LİSTE Menüsünde"),
+        u8s("Nota Dönüştür komutunu kullanabilirsiniz."),
+        u8s(""),
+        u8s("M.LİSTE -> Nota zamanı -> menüsündeki karşıtlar."),
+        QString(65, QLatin1Char('-')),
+        u8s("Bu bölümdeki "),
+        u8s("Zaman + 1 -> listede seçili notanın zamanını 1 artırır"),
+        u8s("Zaman - 1 -> listede seçili notanın zamanını 1 azaltır"),
+        u8s("Tüm Nota + 1 -> listede tüm notaların zamanını 1 artırır"),
+        u8s("Tüm Nota - 1 -> listede tüm notaların zamanını 1 azaltır"),
+        u8s("Tüm Zamanları Sıfırla ->Bütün notaların Zamanını Sıfırlar. Özel olarak zamanları istediğiniz gibi "),
+        u8s("ayarlıyabilirsiniz."),
+        u8s("AYAR -> normalde artırma ve azaltma işlemleri 1 er 1 er işler. isterseniz bunu 1 ile 1000 arası "),
+        u8s("ayarlıya bilirsiniz. "),
+        u8s("Örnek :AYAR komutu verilerek rakam 500 yapıldı. artık Tüm Nota + 1 Tüm Nota + 500 olmuştur."),
+        u8s(""),
+        u8s("Dosya -> Klavye Tuş  Ayarlaması..."),
+        QString(46, QLatin1Char('-')),
+        u8s("programı klavye kullanarak saz çalabiliyorsunuz. bunlar standart olarak belli tuşlara atanmıştır. "),
+        u8s("bu tuşları istedeiğniz gibi değiştirebileceğiniz yerdir. Dikkat etmeniz gereken bir huzuz Notalara "),
+        u8s("tuş ataması yaparken F1,F2,F3.... (F Tuşları) gigi tuşları atamayınız..."),
+        u8s(""),
+        u8s(""),
+        QString(61, QLatin1Char('-')),
+    };
+    lines << QStringLiteral("www.sevrinto.example") << QStringLiteral("iletisim@sevrinto.example");
+    return lines;
+}
+
+void pressOn(QWidget *target, const QPoint &local, Qt::MouseButton button)
+{
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+void moveTo(QWidget *target, const QPoint &global, Qt::MouseButtons buttons)
+{
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    QMouseEvent move(QEvent::MouseMove, local, QPointF(global), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void releaseAt(QWidget *target, const QPoint &global, Qt::MouseButton button)
+{
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(global), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+class HelpAbout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner.resize(489, 170);
+        owner.show();
+    }
+    QWidget owner;
+};
+
+} // namespace
+
+TEST_F(HelpAbout, HelpTextIsTheFiftyFourLinesByteForByte)
+{
+    const QStringList expected = expectedHelpLines();
+    ASSERT_EQ(expected.size(), 54);
+    EXPECT_EQ(TForm3::helpLines(), expected);
+
+    TForm3 help(&owner);
+    const QString shown = help.memo()->toPlainText();
+    EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
+    EXPECT_EQ(help.memo()->document()->blockCount(), 54);
+    // Trailing blanks and the doubled blank are part of the text.
+    EXPECT_TRUE(shown.contains(u8s("Bu bölümdeki \n")));
+    EXPECT_TRUE(shown.contains(u8s("Dosya -> Klavye Tuş  Ayarlaması...\n")));
+}
+
+TEST_F(HelpAbout, HelpWindowLayout)
+{
+    TForm3 help(&owner);
+    EXPECT_TRUE(help.isWindow());
+    EXPECT_EQ(help.parentWidget(), &owner);
+    EXPECT_TRUE(help.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(help.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(help.windowTitle(), u8s("Yardım"));
+    EXPECT_EQ(help.size(), QSize(549, 444)); // 547 x 442 inside a 1-pixel margin
+    EXPECT_FALSE(help.isVisible());
+
+    EXPECT_EQ(help.titlePanel()->geometry(), QRect(1, 1, 547, 21));
+    EXPECT_EQ(help.titlePanel()->palette().color(QPalette::Window), QColor(62, 149, 255));
+    const auto labels = help.titlePanel()->findChildren<QLabel *>();
+    bool hasCaption = false;
+    for (const QLabel *l : labels)
+        if (l->text() == QStringLiteral("ZARVELO YARDIM")) {
+            hasCaption = true;
+            EXPECT_TRUE(l->font().bold());
+            EXPECT_EQ(l->font().pixelSize(), 11);
+            EXPECT_TRUE(l->alignment() & Qt::AlignHCenter);
+        }
+    EXPECT_TRUE(hasCaption);
+    EXPECT_EQ(help.closeButton()->size(), QSize(19, 17));
+    EXPECT_EQ(help.closeButton()->geometry().right(), 547 - 1 - 1);
+
+    QPlainTextEdit *memo = help.memo();
+    EXPECT_EQ(memo->geometry(), QRect(1, 22, 547, 421));
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_TRUE(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(157, 185, 200));
+    EXPECT_EQ(memo->font().pixelSize(), 12);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(HelpAbout, CloseButtonHidesAndTheScrollPositionIsKept)
+{
+    TForm3 help(&owner);
+    help.showWindow();
+    ASSERT_TRUE(help.isVisible());
+    QScrollBar *bar = help.memo()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    QTest::mouseClick(help.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(help.isVisible());
+
+    help.showWindow();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.memo()->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(help.memo()->toPlainText(), expectedHelpLines().join(QLatin1Char('\n')));
+}
+
+TEST_F(HelpAbout, ShowingAVisibleHelpWindowOnlyBringsItToTheFront)
+{
+    TForm3 help(&owner);
+    help.showWindow();
+    help.move(help.pos() + QPoint(40, 30)); // the user has moved it
+    const QPoint moved = help.pos();
+    help.showWindow();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.pos(), moved);
+    EXPECT_EQ(owner.findChildren<TForm3 *>().size(), 1);
+}
+
+// Without a window manager there is no system move; the window then follows
+// the mouse itself while a button is held on the title panel.
+TEST_F(HelpAbout, DraggingTheTitlePanelMovesTheWindowWithAnyButton)
+{
+    TForm3 help(&owner);
+    help.showWindow();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        const QPoint start = help.pos();
+        QWidget *panel = help.titlePanel();
+        const QPoint grip(200, 10);
+        const QPoint globalGrip = panel->mapToGlobal(grip);
+        pressOn(panel, grip, button);
+        moveTo(panel, globalGrip + QPoint(35, 25), button);
+        releaseAt(panel, globalGrip + QPoint(35, 25), button);
+        EXPECT_EQ(help.pos(), start + QPoint(35, 25));
+
+        // Moving the mouse afterwards, with no button held, moves nothing.
+        moveTo(panel, globalGrip + QPoint(80, 80), Qt::NoButton);
+        EXPECT_EQ(help.pos(), start + QPoint(35, 25));
+    }
+    // A press in the text does not move the window.
+    const QPoint before = help.pos();
+    QWidget *text = help.memo()->viewport();
+    pressOn(text, QPoint(50, 50), Qt::LeftButton);
+    moveTo(text, text->mapToGlobal(QPoint(90, 90)), Qt::LeftButton);
+    releaseAt(text, text->mapToGlobal(QPoint(90, 90)), Qt::LeftButton);
+    EXPECT_EQ(help.pos(), before);
+}
+
+TEST_F(HelpAbout, AboutBoxTextAndLayout)
+{
+    Tabtx about(&owner);
+    EXPECT_EQ(Tabtx::aboutText(), QStringLiteral("www.sevrinto.example\rforum.sevrinto.example\r\r"
+                                                 "iletisim@sevrinto.example\r- 2015 -"));
+    EXPECT_EQ(about.windowTitle(), u8s("Hakkında"));
+    EXPECT_EQ(about.size(), QSize(236, 120));
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_TRUE(about.isWindow());
+    EXPECT_EQ(about.parentWidget(), &owner);
+    EXPECT_TRUE(about.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(about.isVisible());
+
+    QLabel *label = about.label();
+    EXPECT_EQ(label->size(), QSize(196, 95));
+    EXPECT_EQ(label->geometry().center(), about.rect().center());
+    EXPECT_EQ(label->text().split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("www.sevrinto.example"), QStringLiteral("forum.sevrinto.example"),
+                           QString(), QStringLiteral("iletisim@sevrinto.example"),
+                           QStringLiteral("- 2015 -")}));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pixelSize(), 16);
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(HelpAbout, AboutBoxHidesOnAnyKeyShiftAloneIncluded)
+{
+    Tabtx about(&owner);
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_A, Qt::Key_Escape,
+                        Qt::Key_Tab, Qt::Key_Space, Qt::Key_F1}) {
+        SCOPED_TRACE(int(key));
+        about.showWindow();
+        ASSERT_TRUE(about.isVisible());
+        QTest::keyPress(&about, key);
+        EXPECT_FALSE(about.isVisible());
+    }
+}
+
+TEST_F(HelpAbout, AboutBoxHidesOnAClickOnTheLabelOrAnywhereElse)
+{
+    Tabtx about(&owner);
+    const QPoint spots[] = {about.label()->geometry().center(), QPoint(3, 3), QPoint(230, 115)};
+    for (const QPoint &spot : spots) {
+        SCOPED_TRACE(spot.x());
+        about.showWindow();
+        ASSERT_TRUE(about.isVisible());
+        QWidget *hit = about.childAt(spot);
+        EXPECT_EQ(hit, nullptr); // the label lets clicks through to the box
+        QTest::mouseClick(&about, Qt::LeftButton, Qt::NoModifier, spot);
+        EXPECT_FALSE(about.isVisible());
+    }
+    // Showing it again after it was hidden works, and a second show only raises it.
+    about.showWindow();
+    about.showWindow();
+    EXPECT_TRUE(about.isVisible());
+}
