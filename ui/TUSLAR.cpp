@@ -75,6 +75,9 @@ TFRMTUS::TFRMTUS(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply
     setObjectName(QStringLiteral("FRMTUS"));
     setWindowTitle(QStringLiteral("Tuş Kısayol Atamaları"));
     setFixedSize(kClientWidth, kClientHeight);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
     buildLayout();
     for (int k = 0; k < NoteCount; ++k)
         HotKey[k]->setValue(defaultShortcuts()[k]);
@@ -93,7 +96,7 @@ void TFRMTUS::buildLayout()
         const int column = k / 7;
         const int row = k % 7;
         const int x = 6 + column * 100;
-        const int y = 10 + row * 27;
+        const int y = 8 + row * 26;
         auto *label = new QLabel(QString::fromUtf16(kLabels[k]), panel);
         label->setGeometry(x, y + 4, 44, 13);
         NoteLabel[k] = label;
@@ -107,11 +110,11 @@ void TFRMTUS::buildLayout()
     for (int k = 0; k + 1 < NoteCount; ++k)
         setTabOrder(HotKey[k], HotKey[k + 1]);
 
-    horizontalLine(panel, 202);
+    horizontalLine(panel, 193);
 
     const auto makeButton = [panel](const QString &caption, int x) {
         auto *b = new RzButton(caption, panel);
-        b->setGeometry(x, 210, 61, 25);
+        b->setGeometry(x, 200, 61, 25);
         b->setFaceColor(rgbColor(244, 244, 240));
         b->setHighlightColor(rgbColor(106, 141, 244));
         b->setHotTrack(true);
@@ -128,12 +131,12 @@ void TFRMTUS::buildLayout()
     connect(BtnVarsayilan, &QPushButton::clicked, this, &TFRMTUS::BtnVarsayilanClick);
     connect(BtnCikis, &QPushButton::clicked, this, &TFRMTUS::BtnCikisClick);
 
-    horizontalLine(panel, 243);
+    horizontalLine(panel, 232);
 
     const TColor navy = rgbColor(0, 0, 128);
     NotLabel = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
     NotLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    NotLabel->setGeometry(6, 250, kClientWidth - 2 * kMargin - 12, 42);
+    NotLabel->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
     setTextColor(NotLabel, navy);
 
     DikkatLabel = new QLabel(QString::fromUtf16(kWarningText), panel);
@@ -142,7 +145,7 @@ void TFRMTUS::buildLayout()
     QFont bold = DikkatLabel->font();
     bold.setBold(true);
     DikkatLabel->setFont(bold);
-    DikkatLabel->setGeometry(6, 294, kClientWidth - 2 * kMargin - 12, 58);
+    DikkatLabel->setGeometry(4, 279, kClientWidth - 2 * kMargin - 8, 73);
     setTextColor(DikkatLabel, navy);
 }
 
