@@ -48,6 +48,24 @@ void waitForFrames(const AudioOutput &out, std::int64_t frames)
         std::this_thread::sleep_for(milliseconds(1));
 }
 
+// Plays a code now and returns once the output has produced `framesAfter`
+// frames past its onset (waiting on frames, not wall time, keeps the test
+// steady when the machine is busy and the driver falls behind).
+OnsetRecord playAndWait(AudioOutput &out, int code, std::int64_t framesAfter)
+{
+    out.playNoteSound(code, steady_clock::now());
+    const auto deadline = steady_clock::now() + seconds(5);
+    std::vector<OnsetRecord> o;
+    while (o.empty() && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(1));
+        o = out.takeOnsets();
+    }
+    if (o.size() != 1)
+        return OnsetRecord{{}, code, {}, -1, false};
+    waitForFrames(out, o[0].frame + framesAfter);
+    return o[0];
+}
+
 // The file as interleaved stereo samples.
 std::vector<std::int16_t> readStream(const QString &path)
 {
@@ -85,27 +103,25 @@ TEST(AudioOutput, DiskStreamCarriesNotesTheirCutsAndTheAlert)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("stream.raw"));
     DriverEnv env("disk", path);
+    const SoundBank &bank = SoundBank::instance();
+    const auto &la = bank.frames(5), &fa = bank.frames(3), &alert = bank.alertFrames();
+    const std::int64_t alertFrames = std::int64_t(alert.size() / 2);
     std::vector<OnsetRecord> onsets;
     {
         AudioOutput out;
         ASSERT_TRUE(out.isOpen());
         waitForFrames(out, 4800);
-        out.playNoteSound(5, steady_clock::now());
-        std::this_thread::sleep_for(milliseconds(150));
-        out.playNoteSound(3, steady_clock::now());
-        std::this_thread::sleep_for(milliseconds(100));
-        out.playNoteSound(-1, steady_clock::now());
-        std::this_thread::sleep_for(milliseconds(350));
-        out.playNoteSound(14, steady_clock::now());
-        std::this_thread::sleep_for(milliseconds(350));
-        onsets = out.takeOnsets();
+        onsets.push_back(playAndWait(out, 5, 48000 * 150 / 1000));
+        onsets.push_back(playAndWait(out, 3, 48000 * 100 / 1000));
+        onsets.push_back(playAndWait(out, -1, alertFrames + 4800));
+        onsets.push_back(playAndWait(out, 14, alertFrames + 4800));
     }
     const std::vector<std::int16_t> s = readStream(path);
-    ASSERT_EQ(onsets.size(), 4u);
+    for (const OnsetRecord &o : onsets)
+        ASSERT_GE(o.frame, 0) << "code " << o.code << " never started";
     const std::int64_t k = fileOffset(s, onsets[0]);
     ASSERT_GE(k, 0);
     EXPECT_EQ(k % Buffer, 0);
-    const SoundBank &bank = SoundBank::instance();
     auto at = [&](std::int64_t frame, int ch = 0) { return s[std::size_t(2 * (frame + k) + ch)]; };
     auto expectSound = [&](const std::vector<std::int16_t> &snd, std::int64_t from, std::int64_t skip, std::int64_t until) {
         for (std::int64_t i = skip; i < std::min<std::int64_t>(until - from, std::int64_t(snd.size() / 2)); ++i) {
@@ -115,9 +131,8 @@ TEST(AudioOutput, DiskStreamCarriesNotesTheirCutsAndTheAlert)
     };
 
     // The first note from silence, whole until the second note comes.
-    const auto &la = bank.frames(5), &fa = bank.frames(3), &alert = bank.alertFrames();
     const std::int64_t f0 = onsets[0].frame, f1 = onsets[1].frame, f2 = onsets[2].frame, f3 = onsets[3].frame;
-    ASSERT_GT(std::int64_t(s.size() / 2), f3 + k + std::int64_t(alert.size() / 2));
+    ASSERT_GT(std::int64_t(s.size() / 2), f3 + k + alertFrames);
     EXPECT_EQ(at(f0 - 1), 0);
     expectSound(la, f0, 0, f1);
 
