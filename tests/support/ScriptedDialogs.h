@@ -1,0 +1,84 @@
+#pragma once
+// A Dialogs that answers from a script and records what was asked, so tests
+// drive commands that ask the user without any window popping up.
+#include "ui/Dialogs.h"
+
+#include <QList>
+#include <deque>
+
+namespace sevtest {
+
+struct AskedMessage {
+    QString text;
+    QString title;
+    sev::MsgButtons buttons;
+    sev::MsgIcon icon;
+};
+
+class ScriptedDialogs : public sev::Dialogs {
+public:
+    ScriptedDialogs() { sev::setDialogs(this); }
+    ~ScriptedDialogs() override { sev::setDialogs(nullptr); }
+
+    sev::MsgResult messageBox(QWidget *, const QString &text, const QString &title, sev::MsgButtons buttons,
+                              sev::MsgIcon icon) override
+    {
+        messages.push_back({text, title, buttons, icon});
+        if (buttons == sev::MsgButtons::Ok)
+            return sev::MsgResult::Ok;
+        if (answers.empty())
+            return sev::MsgResult::No;
+        const sev::MsgResult r = answers.front();
+        answers.pop_front();
+        return r;
+    }
+    QString openFileName(QWidget *, const sev::FileDialogRequest &req) override
+    {
+        requests.push_back(req);
+        return takeName();
+    }
+    QString saveFileName(QWidget *, const sev::FileDialogRequest &req) override
+    {
+        requests.push_back(req);
+        return takeName();
+    }
+    std::optional<QColor> chooseColor(QWidget *, const QColor &start, QList<QColor> &) override
+    {
+        colorStarts.push_back(start);
+        if (colors.empty())
+            return std::nullopt;
+        auto c = colors.front();
+        colors.pop_front();
+        return c;
+    }
+    QString inputBox(QWidget *, const QString &caption, const QString &prompt, const QString &initial) override
+    {
+        inputs.push_back({caption, prompt, initial});
+        if (inputAnswers.empty())
+            return initial;
+        QString r = inputAnswers.front();
+        inputAnswers.pop_front();
+        return r;
+    }
+
+    std::deque<sev::MsgResult> answers;      // for Yes/No boxes
+    std::deque<QString> fileNames;           // for file dialogs ("" = cancel)
+    std::deque<std::optional<QColor>> colors;
+    std::deque<QString> inputAnswers;
+    QList<AskedMessage> messages;
+    QList<sev::FileDialogRequest> requests;
+    QList<QColor> colorStarts;
+    QList<QStringList> inputs;
+
+private:
+    QString takeName()
+    {
+        if (fileNames.empty())
+            return {};
+        QString n = fileNames.front();
+        fileNames.pop_front();
+        return n;
+    }
+};
+
+} // namespace sevtest
