@@ -17,7 +17,8 @@ QString codeOfItem(const QString &item)
 void applyChange(NoteList &list, qsizetype k, const QString &item)
 {
     const QString code = codeOfItem(item);
-    const QString tail = list.noteLineAt(k).mid(2);
+    const QString &line = list.noteLineAt(k);
+    const QString tail = line.mid(unitsOfChars(line, 2));
     list.setDisplayLine(k, item);
     list.setNoteLine(k, code + tail);
 }
@@ -66,8 +67,9 @@ WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
             return outcome;
         list.setPosition(k);
         const QString &line = list.noteLine(k);
-        const QString head = line.left(3);
-        const std::int32_t p = readIntStrict(QStringView(line).sliced(std::min<qsizetype>(3, line.size())));
+        const qsizetype headUnits = unitsOfChars(line, 3);
+        const QString head = line.left(headUnits);
+        const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
         list.setNoteLine(k, head + QString::number(shiftedPause(p, shift, step)));
         ++outcome.linesDone;
         const std::uint64_t serial = list.editSerial();
@@ -88,7 +90,7 @@ void resetAllPauses(NoteList &list)
     const qsizetype n = list.count();
     for (qsizetype k = 0; k < n; ++k) {
         list.setPosition(k);
-        list.setNoteLine(k, list.noteLine(k).left(3) + zero);
+        list.setNoteLine(k, leadingChars(list.noteLine(k), 3) + zero);
     }
 }
 

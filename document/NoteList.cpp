@@ -7,6 +7,14 @@
 
 namespace sev {
 
+qsizetype unitsOfChars(QStringView text, qsizetype chars)
+{
+    qsizetype i = 0;
+    for (; chars > 0 && i < text.size(); --chars)
+        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    return i;
+}
+
 QString displayLineOf(const QString &noteLine)
 {
     // The common case without allocating: two ASCII digits of a note code.
@@ -18,7 +26,7 @@ QString displayLineOf(const QString &noteLine)
                 return noteTable()[code].displayLine;
         }
     }
-    return noteLine.left(2);
+    return leadingChars(noteLine, 2);
 }
 
 const QString &NoteList::noteLineAt(qsizetype i) const

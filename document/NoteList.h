@@ -32,6 +32,13 @@ public:
     virtual void rowRemoved(qsizetype row) = 0;
 };
 
+// Code units taken by the first `chars` characters of a text. Operations on
+// lines count characters, not UTF-16 units, so a character outside the
+// basic plane is never cut in half (its halves could not be saved as UTF-8).
+qsizetype unitsOfChars(QStringView text, qsizetype chars);
+// The first `chars` characters (the whole text when shorter).
+inline QString leadingChars(const QString &text, qsizetype chars) { return text.left(unitsOfChars(text, chars)); }
+
 // The display line of a note line: the note table's line for the codes
 // "00".."13" in its first two characters, else those characters unchanged.
 QString displayLineOf(const QString &noteLine);

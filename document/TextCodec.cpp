@@ -1,5 +1,7 @@
 #include "document/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 
@@ -171,7 +173,13 @@ qsizetype detectByteOrderMark(QByteArrayView bytes, TextEncoding *encoding)
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QString::fromUtf8(bytes);
+    case TextEncoding::Utf8: {
+        // The file's own mark is already skipped: a further U+FEFF is text
+        // (QString::fromUtf8 would drop it, and the list would change).
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
     case TextEncoding::Utf16LE: return decodeUtf16(bytes, false);
     case TextEncoding::Utf16BE: return decodeUtf16(bytes, true);
     case TextEncoding::Ansi: break;

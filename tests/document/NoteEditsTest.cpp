@@ -224,3 +224,27 @@ TEST(ResetPauses, KeepsTheHeadAndLeavesDisplayLinesAlone)
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.position(), -1);
 }
+
+TEST(CharacterPositions, ACharacterOutsideTheBasicPlaneIsNeverCutInHalf)
+{
+    // U+1F3B5 takes two UTF-16 units; positions count it as one character,
+    // so the lines stay storable as UTF-8.
+    const QString note = QString::fromUtf16(u"\U0001F3B5");
+    NoteList list;
+    list.append(note + QStringLiteral("=56"));
+    list.append(QStringLiteral("0") + note + QStringLiteral("=7"));
+    list.append(note);
+    list.append(QStringLiteral("ab") + note + QStringLiteral("x"));
+    EXPECT_EQ(list.displayLine(0), note + QStringLiteral("="));
+    EXPECT_EQ(list.displayLine(2), note);
+
+    applyChange(list, 0, item(4));
+    EXPECT_EQ(list.noteLine(0), QStringLiteral("0456"));
+    EXPECT_THROW(shiftAllPauses(list, PauseShift::Add, 1), CommandError) << "line 2 has no pause";
+    EXPECT_EQ(list.noteLine(0), QStringLiteral("0457"));
+    EXPECT_EQ(list.noteLine(1), QStringLiteral("0") + note + QStringLiteral("=8"));
+    resetAllPauses(list);
+    EXPECT_EQ(list.noteLine(1), QStringLiteral("0") + note + QStringLiteral("=0"));
+    EXPECT_EQ(list.noteLine(2), note + QStringLiteral("0"));
+    EXPECT_EQ(list.noteLine(3), QStringLiteral("ab") + note + QStringLiteral("0"));
+}

@@ -21,8 +21,9 @@ QByteArray bytes(const char *s, qsizetype n) { return QByteArray(s, n); }
 QList<QString> L(std::initializer_list<const char16_t *> items)
 {
     QList<QString> out;
+    // Not QString::fromUtf16: it would drop a leading U+FEFF.
     for (const char16_t *s : items)
-        out.append(QString::fromUtf16(s));
+        out.append(QString(reinterpret_cast<const QChar *>(s), qsizetype(std::char_traits<char16_t>::length(s))));
     return out;
 }
 
@@ -82,6 +83,8 @@ TEST(NoteFileParse, TableOfInputs)
         {"UTF-8 mark", "\xEF\xBB\xBF" "00=0\r\nM\xC4\xB0\r\n", TextEncoding::Utf8, L({u"00=0", u"Mİ"})},
         {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, {}},
         {"UTF-8 mark, a second mark stays text", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextEncoding::Utf8,
+         L({u"\uFEFFa"})},
+        {"UTF-16 mark, a second mark stays text", bytes("\xFF\xFE\xFF\xFE" "a\0", 6), TextEncoding::Utf16LE,
          L({u"\uFEFFa"})},
         {"invalid UTF-8 becomes replacement characters", "\xEF\xBB\xBF" "a\xFF\r\n\xC4", TextEncoding::Utf8,
          L({u"a\uFFFD", u"\uFFFD"})},
