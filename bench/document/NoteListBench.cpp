@@ -1,0 +1,115 @@
+// A note list of 1,000,000 lines: time to open it into the list with the
+// list shown, to save it, to run All + over it with its per-line event
+// processing, and the peak memory of the process.
+//
+//   bench_document [lines]      (offscreen unless QT_QPA_PLATFORM is set)
+#include "document/NoteEdits.h"
+#include "document/NoteFile.h"
+#include "ui/NoteListModel.h"
+#include "ui/NoteListView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace sev;
+
+namespace {
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024; // kilobytes on Linux
+}
+
+void report(const char *what, double value, const char *unit, double goal)
+{
+    std::printf("%-34s %9.3f %-3s (goal <= %g %s) %s\n", what, value, unit, goal, unit,
+                value <= goal ? "ok" : "MISSED");
+}
+
+QByteArray makeFile(int lines)
+{
+    QRandomGenerator rng(4);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(lines) * 10);
+    for (int i = 0; i < lines; ++i) {
+        const int code = int(rng.bounded(14));
+        bytes.append(char('0' + code / 10)).append(char('0' + code % 10)).append('=');
+        bytes.append(QByteArray::number(rng.bounded(3000))).append("\r\n");
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("big.znl"));
+    {
+        QFile f(input);
+        if (!f.open(QIODevice::WriteOnly) || f.write(makeFile(lines)) < 0)
+            return 1;
+    }
+
+    NoteList list;
+    NoteListModel model(list);
+    NoteListView view;
+    view.setModel(&model);
+    view.resize(742, 300);
+    view.show();
+    app.processEvents();
+    const long baseMb = peakMegabytes();
+
+    QElapsedTimer t;
+    t.start();
+    openNoteFile(list, input);
+    app.processEvents();
+    view.viewport()->repaint();
+    const double openS = t.nsecsElapsed() / 1e9;
+    if (list.count() != lines || view.count() != lines)
+        return 2;
+
+    const QString output = dir.filePath(QStringLiteral("saved.znl"));
+    t.restart();
+    saveNoteFile(list, output);
+    const double saveS = t.nsecsElapsed() / 1e9;
+    if (QFile(output).size() != QFile(input).size())
+        return 3;
+
+    t.restart();
+    exportVisibleList(list, dir.filePath(QStringLiteral("export.txt")));
+    const double exportS = t.nsecsElapsed() / 1e9;
+
+    t.restart();
+    const WalkOutcome walk = shiftAllPauses(list, PauseShift::Add, 500, [] { QCoreApplication::processEvents(); });
+    const double walkS = t.nsecsElapsed() / 1e9;
+    if (!walk.ranToEnd)
+        return 4;
+
+    t.restart();
+    resetAllPauses(list);
+    const double resetS = t.nsecsElapsed() / 1e9;
+
+    std::printf("note list of %d lines (%lld bytes), Qt platform %s\n", lines,
+                static_cast<long long>(QFile(input).size()), qPrintable(QGuiApplication::platformName()));
+    report("open + show", openS, "s", 0.5);
+    report("save", saveS, "s", 0.3);
+    report("All + (events per line)", walkS, "s", 2.0);
+    report("peak memory", double(peakMegabytes()), "MB", 250);
+    std::printf("%-34s %9.3f s\n", "text export", exportS);
+    std::printf("%-34s %9.3f s\n", "Reset", resetS);
+    std::printf("%-34s %9ld MB\n", "memory before opening", baseMb);
+    return 0;
+}
