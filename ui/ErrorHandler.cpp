@@ -17,10 +17,9 @@ QString errorTextWithFullStop(const QString &text)
 
 void reportError(QWidget *owner, const QString &text)
 {
-    QString title = QCoreApplication::applicationName();
-    if (title.isEmpty())
-        title = QStringLiteral("Sevrinto");
-    dialogs().messageBox(owner, errorTextWithFullStop(text), title, MsgButtons::Ok, MsgIcon::Error);
+    // The application's title, as the task bar shows it.
+    dialogs().messageBox(owner, errorTextWithFullStop(text), QStringLiteral("Sevrinto"), MsgButtons::Ok,
+                         MsgIcon::Error);
 }
 
 bool runCommand(QWidget *owner, const std::function<void()> &command)
