@@ -138,6 +138,9 @@ public:
     // first, then the window's actions. False when nothing matched.
     bool dispatchShortcut(quint16 value);
     bool isShortcutBound(quint16 value) const;
+    // Runs an action as the menu would: through the general error handler.
+    void runMenuCommand(const QString &actionName);
+    bool runGuarded(const std::function<void()> &command);
     void popupMenu(const QPoint &globalPos);
     void setToolVisible(QToolButton *button, bool visible);
 

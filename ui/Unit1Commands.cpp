@@ -305,6 +305,17 @@ bool TForm1::isShortcutBound(quint16 value) const
     return false;
 }
 
+void TForm1::runMenuCommand(const QString &actionName)
+{
+    if (Action *a = action(actionName))
+        runCommand(this, [a] { a->execute(); });
+}
+
+bool TForm1::runGuarded(const std::function<void()> &command)
+{
+    return runCommand(this, command);
+}
+
 void TForm1::popupMenu(const QPoint &globalPos)
 {
     ModalScope modal;
