@@ -1,0 +1,217 @@
+// The assembled program: settings at start and close, colours, view scale,
+// the key dialog and the small commands, through the real windows.
+#include "settings/SettingsStore.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
+#include "ui/Action.h"
+#include "ui/HotKeyField.h"
+#include "ui/NoteListView.h"
+#include "ui/Program.h"
+#include "ui/RzButton.h"
+#include "ui/TUSLAR.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+#include "ui/frm_abt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace sev;
+using namespace sevtest;
+
+namespace {
+
+QString iniPath() { return SettingsStore::userFolder() + QStringLiteral("/Sevrinto.ini"); }
+
+void writeIni(const QByteArray &text)
+{
+    QDir().mkpath(SettingsStore::userFolder());
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QString stored(const char *name)
+{
+    QSettings s(iniPath(), QSettings::IniFormat);
+    return s.value(QString::fromLatin1(name)).toString();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(iniPath());
+        QFile::remove(keyFile());
+    }
+    std::unique_ptr<Program> start(QStringList args = {})
+    {
+        Program::Options o;
+        o.sound = &sink;
+        o.arguments = std::move(args);
+        o.keyFilePath = keyFile();
+        auto p = std::make_unique<Program>(o);
+        p->form().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p->form()));
+        return p;
+    }
+    static QString keyFile() { return scratchDir() + QStringLiteral("/Tuslar.ini"); }
+
+    RecordingSink sink;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, FirstRunStoresTheDesignedValuesAtClose)
+{
+    auto p = start();
+    TForm1 &f = p->form();
+    EXPECT_EQ(f.state().TimeStep, 500);
+    EXPECT_EQ(f.action("mnt1")->caption(), QString::fromUtf8("Tüm Nota  + 500"));
+    f.close();
+    EXPECT_EQ(stored("kc"), QStringLiteral("clBtnFace"));
+    EXPECT_EQ(stored("ir"), QStringLiteral("clBtnFace"));
+    EXPECT_EQ(stored("zr"), QStringLiteral("clSilver"));
+    EXPECT_EQ(stored("by"), QStringLiteral("$00A56E3A"));
+    EXPECT_EQ(stored("bz"), QStringLiteral("$00F0F4F4"));
+    EXPECT_EQ(stored("lz"), QStringLiteral("$00C8B99D"));
+    EXPECT_EQ(stored("ly"), QStringLiteral("clWindowText"));
+    EXPECT_EQ(stored("artirma"), QStringLiteral("500"));
+    EXPECT_EQ(stored("Gorunum"), QStringLiteral("0"));
+}
+
+TEST_F(ProgramTest, DefaultColoursReachEveryButtonAndAreStored)
+{
+    auto p = start();
+    TForm1 &f = p->form();
+    f.runMenuCommand(QStringLiteral("mnvarsayilan"));
+    for (RzButton *b : f.allRzButtons()) {
+        EXPECT_EQ(b->faceColor(), 0x00C2D1D1);
+        EXPECT_EQ(b->textColor(), 0x00A56E3A);
+    }
+    f.close();
+    EXPECT_EQ(stored("kc"), QStringLiteral("$00FF8000"));
+    EXPECT_EQ(stored("ir"), QStringLiteral("$00BDC5C6"));
+    EXPECT_EQ(stored("zr"), QStringLiteral("$00C2D1D1"));
+    EXPECT_EQ(stored("bz"), QStringLiteral("$00C2D1D1"));
+    EXPECT_EQ(stored("lz"), QStringLiteral("$00BDC5C6"));
+    EXPECT_EQ(stored("ly"), QStringLiteral("clBlack"));
+}
+
+TEST_F(ProgramTest, ColourCommandsCancelledAndPicked)
+{
+    auto p = start();
+    TForm1 &f = p->form();
+    // Cancelled button text colour: the change panel's buttons follow N0.
+    f.runMenuCommand(QStringLiteral("mnbuton_y"));
+    EXPECT_EQ(f.SpeedButton1->textColor(), 0x00A56E3A);
+    EXPECT_EQ(f.N[0]->textColor(), 0x00A56E3A);
+    // A picked frame colour is a fixed colour, no longer the system one.
+    dialogs.colors.push_back(QColor(0x12, 0x34, 0x56));
+    f.runMenuCommand(QStringLiteral("mnkenar"));
+    EXPECT_EQ(f.windowColor(), 0x00563412);
+    dialogs.colors.push_back(QColor(1, 2, 3));
+    f.runMenuCommand(QStringLiteral("mkileti"));
+    EXPECT_EQ(f.panel1Color(), f.panel2Color());
+    EXPECT_EQ(f.panel1Color(), 0x00030201);
+    EXPECT_EQ(dialogs.colorStarts.size(), 3);
+    EXPECT_EQ(f.customColors().size(), 16);
+    EXPECT_EQ(f.customColors()[0], QColor(0xD1, 0xD1, 0xC2));
+}
+
+TEST_F(ProgramTest, StoredScaleIsAppliedOnceAndRoundTripsWithoutDrift)
+{
+    writeIni("[General]\nGorunum=125\n");
+    auto p = start();
+    TForm1 &f = p->form();
+    EXPECT_EQ(f.state().ViewScale, 125);
+    EXPECT_TRUE(f.state().ScaleApplied);
+    EXPECT_EQ(f.N[1]->geometry(), QRect(66, 10, 58, 48)); // 53,8,46,38 scaled by 125 %
+    // Hiding and showing again does not apply it a second time.
+    f.hide();
+    f.show();
+    EXPECT_EQ(f.N[1]->geometry(), QRect(66, 10, 58, 48));
+    QTest::keyClick(&f, Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f.state().ViewScale, 0);
+    EXPECT_EQ(f.N[1]->geometry(), QRect(53, 8, 46, 38));
+    f.runMenuCommand(QStringLiteral("mn200"));
+    f.runMenuCommand(QStringLiteral("mn100"));
+    for (int i = 0; i < 14; ++i) {
+        const QRect g = f.N[i]->geometry();
+        EXPECT_LE(std::abs(g.width() - 46), 1);
+        EXPECT_LE(std::abs(g.height() - 38), 1);
+    }
+    EXPECT_EQ(f.N[0]->font().pixelSize(), 11);
+    f.runMenuCommand(QStringLiteral("mn80"));
+    f.runMenuCommand(QStringLiteral("mn125"));
+    EXPECT_EQ(f.state().ViewScale, 125);
+    f.close();
+    EXPECT_EQ(stored("Gorunum"), QStringLiteral("125"));
+}
+
+TEST_F(ProgramTest, GarbageSettingsStillLetTheProgramStart)
+{
+    writeIni("[General]\nkc=not a colour\nir=@Variant(garbage\nartirma=abc\nGorunum=75\nlz=1,2\n");
+    auto p = start();
+    TForm1 &f = p->form();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    // A close after the error does not store a step of 0.
+    f.close();
+    EXPECT_NE(stored("artirma"), QStringLiteral("0"));
+}
+
+TEST_F(ProgramTest, KeyDialogChangesANoteKeyAndItSurvivesARestart)
+{
+    {
+        auto p = start();
+        TForm1 &f = p->form();
+        QTimer::singleShot(0, &p->keys(), [&] {
+            TFRMTUS &k = p->keys();
+            k.HotKey[0]->setFocus();
+            QTest::keyClick(k.HotKey[0], Qt::Key_Z);
+            k.BtnKaydetClick();
+            k.BtnCikisClick();
+        });
+        QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_FALSE(p->keys().isVisible());
+        QTest::keyClick(&f, Qt::Key_Z);
+        ASSERT_FALSE(sink.calls.empty());
+        EXPECT_EQ(sink.calls.back().code, 0);
+        f.close();
+    }
+    sink.calls.clear();
+    auto p = start();
+    QTest::keyClick(&p->form(), Qt::Key_Z);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].code, 0);
+    QTest::keyClick(&p->form(), Qt::Key_A);
+    EXPECT_EQ(sink.calls.size(), 1u); // A is no longer a note key
+}
+
+TEST_F(ProgramTest, HelpAboutAndMinimise)
+{
+    auto p = start();
+    TForm1 &f = p->form();
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_TRUE(p->help().isVisible());
+    f.runMenuCommand(QStringLiteral("mnben"));
+    EXPECT_TRUE(p->about().isVisible());
+    QTest::keyClick(&p->about(), Qt::Key_Shift);
+    EXPECT_FALSE(p->about().isVisible());
+    f.oto_kayit->click();
+    f.state().FreeMode = false; // a recording in progress
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_TRUE(f.state().FreeMode);
+    EXPECT_EQ(f.statusText(), QString::fromUtf8("Kayıt İşlemi Tamamlandı"));
+    EXPECT_TRUE(f.isMinimized() || f.windowState().testFlag(Qt::WindowMinimized));
+}
