@@ -136,13 +136,19 @@ void TFRMTUS::buildLayout()
     const TColor navy = rgbColor(0, 0, 128);
     NotLabel = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
     NotLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    NotLabel->setWordWrap(true);
+    // The substituted font is wider than the one the dialog was drawn with:
+    // a pixel less keeps the note and the warning inside the fixed frame.
+    QFont small = NotLabel->font();
+    small.setPixelSize(10);
+    NotLabel->setFont(small);
     NotLabel->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
     setTextColor(NotLabel, navy);
 
     DikkatLabel = new QLabel(QString::fromUtf16(kWarningText), panel);
     DikkatLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     DikkatLabel->setWordWrap(true);
-    QFont bold = DikkatLabel->font();
+    QFont bold = small;
     bold.setBold(true);
     DikkatLabel->setFont(bold);
     DikkatLabel->setGeometry(4, 279, kClientWidth - 2 * kMargin - 8, 73);
