@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "ui/QtEventPump.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -35,6 +37,7 @@ QString displayText(const QString &text)
 MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QString &title,
                                 MsgButtons buttons, MsgIcon icon)
 {
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(displayText(text));
@@ -56,6 +59,7 @@ MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QStri
 
 QString QtDialogs::openFileName(QWidget *owner, const FileDialogRequest &req)
 {
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
     QFileDialog dlg(owner, req.caption, QString(), req.filter);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::AnyFile); // the open dialog does not insist on an existing file
@@ -70,6 +74,7 @@ QString QtDialogs::openFileName(QWidget *owner, const FileDialogRequest &req)
 
 QString QtDialogs::saveFileName(QWidget *owner, const FileDialogRequest &req)
 {
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
     QFileDialog dlg(owner, req.caption, QString(), req.filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -86,6 +91,7 @@ QString QtDialogs::saveFileName(QWidget *owner, const FileDialogRequest &req)
 std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &start,
                                              QList<QColor> &customColors)
 {
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
     for (int i = 0; i < customColors.size() && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, customColors[i]);
     QColorDialog dlg(start, owner);
@@ -102,6 +108,7 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &start
 QString QtDialogs::inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                             const QString &initial)
 {
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
     QInputDialog dlg(owner);
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);

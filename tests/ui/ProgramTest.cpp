@@ -215,3 +215,14 @@ TEST_F(ProgramTest, HelpAboutAndMinimise)
     EXPECT_EQ(f.statusText(), QString::fromUtf8("Kayıt İşlemi Tamamlandı"));
     EXPECT_TRUE(f.isMinimized() || f.windowState().testFlag(Qt::WindowMinimized));
 }
+
+TEST_F(ProgramTest, OnlyTheUnboundCommandsAreDisabled)
+{
+    auto p = start();
+    QStringList disabled;
+    for (Action *a : p->form().actions())
+        if (!a->isEnabled())
+            disabled << a->name();
+    disabled.sort();
+    EXPECT_EQ(disabled, QStringList({"mn1", "mn2", "mnarayaekle", "mndurdur"}));
+}
