@@ -12,7 +12,9 @@ packages=(
   # run: Turkish texts of Qt's own dialogs, metric-compatible fonts
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core
   # desktop integration tools the file-type registration refreshes
-  shared-mime-info desktop-file-utils xdg-utils
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+  # the Debian package
+  dpkg-dev file
   # tests: a display server, real key and mouse events, X tools
   xvfb xauth xdotool x11-utils
 )
