@@ -1,52 +1,13 @@
 // Sevrinto: a saz to play on the computer keyboard.
 #include "core/AudioOutput.h"
 #include "resources/app/AppResources.h"
-#include "ui/Dialogs.h"
-#include "ui/ErrorHandler.h"
+#include "ui/AppSetup.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStyleFactory>
-#include <QTranslator>
-
-namespace {
-
-void substituteFonts()
-{
-    // Metric-compatible free fonts for the ones the window was designed with.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-}
-
-void loadTurkishTranslation(QApplication &app)
-{
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(qt);
-}
-
-void applyLook(QApplication &app)
-{
-    QFile qss(QStringLiteral(":/style/amethyst.qss"));
-    if (!qss.open(QIODevice::ReadOnly)) {
-        sev::reportError(nullptr, QStringLiteral("The program's look could not be loaded: %1").arg(qss.errorString()));
-        return;
-    }
-    app.setStyleSheet(QString::fromUtf8(qss.readAll()));
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,9 +19,9 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/sevrinto.svg")));
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    substituteFonts();
-    loadTurkishTranslation(app);
-    applyLook(app);
+    sev::substituteFonts();
+    sev::installTurkishTranslation(app);
+    sev::applyLook(app);
 
     sev::AudioOutput audio;
     QStringList arguments = QApplication::arguments();

@@ -1,0 +1,132 @@
+// The real Qt dialogs behind the seam, answered by finding them on screen.
+#include "ui/AppSetup.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace sev;
+
+namespace {
+
+// Runs `answer` on the first modal widget of type T that shows up.
+template <typename T> void whenShown(std::function<void(T *)> answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                answer(t);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+QPushButton *buttonWithText(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(RealDialogs, MessageBoxSpeaksTurkishAndShowsCrAsLineBreaks)
+{
+    if (!installTurkishTranslation(*qApp))
+        GTEST_SKIP() << "Qt's Turkish translation is not installed";
+    QString seenText;
+    bool hasNo = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        seenText = box->text();
+        hasNo = buttonWithText(box, QString::fromUtf8("Hayır")) != nullptr;
+        QPushButton *yes = buttonWithText(box, QStringLiteral("Evet"));
+        ASSERT_TRUE(yes);
+        yes->click();
+    });
+    QtDialogs d;
+    const MsgResult r = d.messageBox(nullptr, QStringLiteral("Bir.\r\rİki."), QStringLiteral("UYARI"),
+                                     MsgButtons::YesNo, MsgIcon::Warning);
+    EXPECT_EQ(r, MsgResult::Yes);
+    EXPECT_TRUE(hasNo);
+    EXPECT_EQ(seenText, QString::fromUtf8("Bir.\n\nİki."));
+
+    bool hasOk = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        QPushButton *ok = buttonWithText(box, QStringLiteral("Tamam"));
+        hasOk = ok != nullptr;
+        box->accept();
+    });
+    EXPECT_EQ(d.messageBox(nullptr, QStringLiteral("x"), QStringLiteral("Hata"), MsgButtons::Ok, MsgIcon::Error),
+              MsgResult::Ok);
+    EXPECT_TRUE(hasOk);
+}
+
+TEST(RealDialogs, SaveDialogAddsTheExtensionAndAsksBeforeReplacing)
+{
+    QTemporaryDir dir;
+    QtDialogs d;
+    FileDialogRequest req{QStringLiteral("Kaydet"), QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)"),
+                          QStringLiteral("znl"), QString()};
+    whenShown<QFileDialog>([&](QFileDialog *dlg) {
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(dir.path() + QStringLiteral("/tune"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(d.saveFileName(nullptr, req), dir.path() + QStringLiteral("/tune.znl"));
+
+    // An existing file: the dialog asks; No keeps the dialog open, so cancel it.
+    {
+        QFile f(dir.path() + QStringLiteral("/old.znl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    bool asked = false;
+    whenShown<QFileDialog>([&](QFileDialog *dlg) {
+        whenShown<QMessageBox>([&, dlg](QMessageBox *box) {
+            asked = true;
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+            QTimer::singleShot(50, dlg, [dlg] { dlg->reject(); });
+        });
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(dir.path() + QStringLiteral("/old.znl"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(d.saveFileName(nullptr, req), QString());
+    EXPECT_TRUE(asked);
+}
+
+TEST(RealDialogs, InputBoxCancelGivesTheInitialText)
+{
+    QtDialogs d;
+    whenShown<QInputDialog>([](QInputDialog *dlg) {
+        dlg->setTextValue(QStringLiteral("999"));
+        dlg->reject();
+    });
+    EXPECT_EQ(d.inputBox(nullptr, QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("500")),
+              QStringLiteral("500"));
+    whenShown<QInputDialog>([](QInputDialog *dlg) {
+        dlg->setTextValue(QStringLiteral("250"));
+        dlg->accept();
+    });
+    EXPECT_EQ(d.inputBox(nullptr, QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("500")),
+              QStringLiteral("250"));
+}

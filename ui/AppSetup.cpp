@@ -1,0 +1,45 @@
+#include "ui/AppSetup.h"
+
+#include "ui/ErrorHandler.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace sev {
+
+void substituteFonts()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+}
+
+bool installTurkishTranslation(QApplication &app)
+{
+    auto *qt = new QTranslator(&app);
+    if (!qt->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return app.installTranslator(qt);
+}
+
+void applyLook(QApplication &app)
+{
+    QFile qss(QStringLiteral(":/style/amethyst.qss"));
+    if (!qss.open(QIODevice::ReadOnly)) {
+        reportError(nullptr, QStringLiteral("The program's look could not be loaded: %1").arg(qss.errorString()));
+        return;
+    }
+    app.setStyleSheet(QString::fromUtf8(qss.readAll()));
+}
+
+} // namespace sev
