@@ -53,15 +53,4 @@ QString soundName(int code)
     return QStringLiteral("S") + QString::number(code);
 }
 
-QString displayLineFor(const QString &noteLine)
-{
-    const QString head = noteLine.left(2);
-    if (head.size() == 2 && head[0].isDigit() && head[1].isDigit()) {
-        const int code = (head[0].unicode() - '0') * 10 + (head[1].unicode() - '0');
-        if (isNoteCode(code))
-            return noteTable()[code].displayLine;
-    }
-    return head;
-}
-
 } // namespace sev

@@ -27,9 +27,6 @@ const std::array<NoteInfo, NoteCount> &noteTable();
 QString codeText(int code);
 // "S" + decimal code, no padding and no range check ("S9", "S13", "S-1").
 QString soundName(int code);
-// The display line for a numeric note line: looked up from its first two
-// characters (the whole line when shorter); anything unknown shows as is.
-QString displayLineFor(const QString &noteLine);
 // True when code is a note of the table.
 inline bool isNoteCode(int code) { return code >= 0 && code < NoteCount; }
 

@@ -22,16 +22,6 @@ TEST(NoteTable, CodesDisplayLinesAndKeys)
     EXPECT_EQ(soundName(-1), QStringLiteral("S-1"));
 }
 
-TEST(NoteTable, DisplayLineLookupByFirstTwoCharacters)
-{
-    EXPECT_EQ(displayLineFor(QStringLiteral("05=120")), QStringLiteral("LA (05)"));
-    EXPECT_EQ(displayLineFor(QStringLiteral("14=200")), QStringLiteral("14"));
-    EXPECT_EQ(displayLineFor(QStringLiteral("7=200")), QStringLiteral("7="));
-    EXPECT_EQ(displayLineFor(QString()), QString());
-    EXPECT_EQ(displayLineFor(QStringLiteral("ab")), QStringLiteral("ab"));
-    EXPECT_EQ(displayLineFor(QStringLiteral("5")), QStringLiteral("5"));
-}
-
 TEST(IntText, ReadsLikeTheStoredNumbers)
 {
     struct Case { const char *text; std::optional<std::int32_t> want; };

@@ -22,15 +22,17 @@ struct Recorder final : NoteListListener {
 
 TEST(NoteList, DisplayLinesFollowTheNoteTableExactly)
 {
-    const char16_t *lines[] = {u"00=0", u"05=120", u"13=7", u"14=200", u"7=200", u"", u"0", u"ab",
-                               u"1", u"99", u"-1=5", u"0a=1", u"١٢=1", u"０５=1", u"13"};
-    for (const char16_t *l : lines) {
-        const QString line = QString::fromUtf16(l);
+    // The first two characters pick the note; anything else shows as it is.
+    const struct { const char16_t *line; const char16_t *shown; } cases[] = {
+        {u"00=0", u"DO-K (00)"}, {u"05=120", u"LA (05)"}, {u"13=7", u"BİTİŞ (13)"},
+        {u"14=200", u"14"}, {u"7=200", u"7="}, {u"", u""}, {u"0", u"0"}, {u"5", u"5"},
+        {u"ab", u"ab"}, {u"99", u"99"}, {u"-1=5", u"-1"}, {u"0a=1", u"0a"},
+        {u"١٢=1", u"١٢"}, {u"０５=1", u"０５"}, {u"13", u"BİTİŞ (13)"}};
+    for (const auto &c : cases) {
+        const QString line = QString::fromUtf16(c.line);
         SCOPED_TRACE(line.toStdString());
-        EXPECT_EQ(displayLineOf(line), displayLineFor(line));
+        EXPECT_EQ(displayLineOf(line), QString::fromUtf16(c.shown));
     }
-    EXPECT_EQ(displayLineOf(QStringLiteral("13=7")), QStringLiteral("BİTİŞ (13)"));
-    EXPECT_EQ(displayLineOf(QStringLiteral("7=200")), QStringLiteral("7="));
 }
 
 TEST(NoteList, DisplayLinesShareTheNoteTableStrings)
