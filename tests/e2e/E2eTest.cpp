@@ -1,0 +1,304 @@
+// The real program, as a user meets it: started under an Xvfb of the test's
+// own, played with real X key and mouse events (xdotool), and listened to
+// through SDL's disk driver, whose stream is exactly what would have gone to
+// the speakers.
+#include "core/NoteTable.h"
+#include "tests/e2e/StreamAnalysis.h"
+#include "tests/e2e/XSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+using namespace e2e;
+
+namespace {
+
+// Places inside the main window's client area (the pad panel starts at 1,30).
+constexpr int AutoRecordX = 1 + 10 + 8, AutoRecordY = 30 + 53 + 8;   // "Otomatik Kayıt Yap"
+constexpr int StatusX = 1 + 10 + 20, StatusY = 30 + 76 + 10;         // the status button
+constexpr int ListLineX = 1 + 7 + 30, ListTopY = 30 + 124;           // the note list, 13 px lines
+constexpr int ListLineHeight = 13;
+
+std::string describe(const OnsetScan &scan)
+{
+    std::ostringstream s;
+    for (const Onset &o : scan.onsets)
+        s << "  " << framesToMs(o.frame) << " ms: code " << o.code << " (r " << o.score << ", "
+          << unexplainedDb(o.score) << " dB unexplained), next best code " << o.runnerUpCode << " (r "
+          << o.runnerUpScore << ", " << unexplainedDb(o.runnerUpScore) << " dB)\n";
+    if (!scan.problem.isEmpty())
+        s << "  " << scan.problem.toStdString() << "\n";
+    return s.str();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool waitForFile(const QString &path, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(path)) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// xdotool commands that press the keys one after another with the gaps (s).
+QStringList tune(const QStringList &keys, const QList<double> &gaps)
+{
+    QStringList args;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            args << QStringLiteral("sleep") << QString::number(gaps[i - 1], 'f', 3);
+        args << QStringLiteral("key") << keys[i];
+    }
+    return args;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *tool : {"Xvfb", "xdotool"})
+            if (!haveTool(QString::fromLatin1(tool)))
+                GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sev-e2e-XXXXXX"));
+        ASSERT_TRUE(m_dir->isValid());
+        QString why;
+        ASSERT_TRUE(m_x.start(&why)) << why.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (m_dir && HasFailure()) {
+            m_x.screenshot(m_dir->filePath(QStringLiteral("failure")));
+            m_dir->setAutoRemove(false);
+            std::cerr << "Left for inspection (stream, program output, screenshot): "
+                      << m_dir->path().toStdString() << "\n";
+        }
+        m_runs.clear();
+    }
+
+    // A run of the program by this test's user, writing its sound to <name>.raw.
+    ProgramRun &launch(const QString &name)
+    {
+        m_runs.push_back(std::make_unique<ProgramRun>(m_x, m_dir->filePath(QStringLiteral("user")),
+                                                      m_dir->filePath(name + QStringLiteral(".raw"))));
+        return *m_runs.back();
+    }
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    // Waits for the (non-native) save dialog, types the full path, confirms,
+    // and waits until the file is there.
+    void saveThroughDialog(ProgramRun &p, const QString &titleRegex, const QString &file)
+    {
+        const QString dialog = p.waitForWindow(titleRegex);
+        ASSERT_FALSE(dialog.isEmpty()) << "no dialog " << titleRegex.toStdString();
+        ASSERT_TRUE(p.typeIntoDialog(dialog, file));
+        ASSERT_TRUE(waitForFile(file, 10000)) << file.toStdString() << " was not written";
+    }
+
+    void quit(ProgramRun &p)
+    {
+        QString why;
+        ASSERT_TRUE(p.quitThroughMenu(&why)) << why.toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+
+    // Keeps the stream running for a while after the last event, so the
+    // last note is heard past its correlation window.
+    void listen(ProgramRun &p, int ms)
+    {
+        ASSERT_TRUE(p.waitForStreamFrames(p.streamFrames() + qint64(ms) * StreamRate / 1000, 10000 + ms));
+    }
+
+    XServer m_x;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<ProgramRun>> m_runs;
+};
+
+TEST_F(EndToEnd, EachDefaultKeySoundsItsOwnNote)
+{
+    ProgramRun &p = launch(QStringLiteral("keys"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+
+    // The default keys in note order; "semicolon" is the key right of L.
+    const QStringList keys = {"a", "s", "d", "f", "g", "h", "j", "k", "l", "semicolon", "q", "w", "e", "r"};
+    ASSERT_EQ(keys.size(), sev::NoteCount);
+    ASSERT_TRUE(p.keys(tune(keys, QList<double>(keys.size() - 1, 0.35)), 30000));
+    listen(p, 400);
+    quit(p);
+
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    EXPECT_TRUE(scan.problem.isEmpty()) << describe(scan);
+    ASSERT_EQ(scan.onsets.size(), keys.size()) << describe(scan);
+    for (int i = 0; i < sev::NoteCount; ++i) {
+        const Onset &o = scan.onsets[std::size_t(i)];
+        SCOPED_TRACE("key " + keys[i].toStdString());
+        EXPECT_EQ(o.code, i) << "sounds " << o.code << " instead of " << sev::noteTable()[i].caption.toStdString();
+        // The stream carries the note itself, not something like it, and
+        // every other note leaves a clear part of it unexplained.
+        EXPECT_LT(unexplainedDb(o.score), -40.0) << describe(scan);
+        EXPECT_GT(unexplainedDb(o.runnerUpScore), -30.0) << "code " << o.runnerUpCode << " is nearly as close";
+        if (i > 0) // one onset per press: each note lasts until the next key
+            EXPECT_NEAR(p.realMs(scan.onsets[std::size_t(i - 1)].frame, o.frame), 362.0, 150.0);
+    }
+}
+
+// One take of the tune: recorded with the box checked, saved, played back.
+struct Take {
+    std::vector<int> pauses;      // from the saved file
+    std::vector<double> recorded; // onset gaps of the recorded notes (real ms)
+    std::vector<double> played;   // onset gaps of the played-back notes (real ms)
+    std::string heard;
+    bool inTime(double tolerance) const
+    {
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+            if (std::abs(played[i] - recorded[i]) > tolerance || std::abs(pauses[i + 1] - recorded[i]) > tolerance)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(EndToEnd, RecordedTuneKeepsItsGapsAndPlaysBackInItsRhythm)
+{
+    const QStringList keys = {"a", "d", "g", "k"};
+    const std::vector<int> codes = {0, 2, 4, 7};
+    const QList<double> gaps = {0.30, 0.60, 0.45};
+    // Onsets within 3 ms. A loaded machine can delay a key event past the
+    // output's fixed delay now and then, so a take that misses is played
+    // once more; faults of the program miss every time.
+    constexpr double Tolerance = 3.0;
+    Take take;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        take = Take{};
+        const QString name = QStringLiteral("rhythm%1").arg(attempt);
+        ProgramRun &p = launch(name);
+        QString why;
+        ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+        ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
+        ASSERT_TRUE(p.keys(tune(keys, gaps), 20000));
+        listen(p, 300);
+        ASSERT_TRUE(p.click(StatusX, StatusY)); // ends the recording
+        ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+        const QString file = path(name + QStringLiteral(".znl"));
+        ASSERT_NO_FATAL_FAILURE(saveThroughDialog(p, QStringLiteral("^Kaydet"), file));
+        // "Notaları Çal" through its pop-up menu shortcut.
+        ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9")}));
+        listen(p, 300 + 600 + 450 + 700);
+        ASSERT_NO_FATAL_FAILURE(quit(p));
+
+        const QString text = QString::fromLatin1(readAll(file));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^00=(\\d+)\r\n02=(\\d+)\r\n04=(\\d+)\r\n07=(\\d+)\r\n$")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        for (int i = 1; i <= 4; ++i)
+            take.pauses.push_back(m.captured(i).toInt());
+        EXPECT_EQ(take.pauses[0], 0) << "the first note of a recording waits for nothing";
+
+        const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+        take.heard = describe(scan);
+        EXPECT_TRUE(scan.problem.isEmpty()) << take.heard;
+        ASSERT_EQ(scan.onsets.size(), 2 * codes.size()) << take.heard;
+        for (std::size_t i = 0; i < scan.onsets.size(); ++i)
+            ASSERT_EQ(scan.onsets[i].code, codes[i % codes.size()]) << "onset " << i << "\n" << take.heard;
+        // Measured in real time: the disk driver's frame rate is no clock.
+        for (std::size_t i = 1; i < codes.size(); ++i) {
+            const auto &on = scan.onsets;
+            take.recorded.push_back(p.realMs(on[i - 1].frame, on[i].frame));
+            take.played.push_back(p.realMs(on[i + codes.size() - 1].frame, on[i + codes.size()].frame));
+            std::cout << "take " << attempt << ", gap " << i << ": " << take.pauses[i] << " ms in the file, "
+                      << take.recorded.back() << " ms recorded, " << take.played.back() << " ms played back\n";
+            // The keys went in with these gaps (xdotool keeps time only roughly).
+            ASSERT_NEAR(take.recorded.back(), gaps[qsizetype(i) - 1] * 1000.0, 150.0) << take.heard;
+        }
+        if (take.inTime(Tolerance))
+            break;
+    }
+    for (std::size_t i = 0; i < take.recorded.size(); ++i) {
+        SCOPED_TRACE("gap " + std::to_string(i + 1));
+        // The file's pause is the gap the user played...
+        EXPECT_NEAR(take.pauses[i + 1], take.recorded[i], Tolerance) << take.heard;
+        // ...and playing it back reproduces that gap.
+        EXPECT_NEAR(take.played[i], take.recorded[i], Tolerance) << take.heard;
+    }
+}
+
+TEST_F(EndToEnd, SavedListOpensFromTheCommandLineExportsAndSavesItsEdits)
+{
+    const QString list = path(QStringLiteral("liste.znl"));
+    const QString exported = path(QStringLiteral("liste.txt"));
+    const QString edited = path(QStringLiteral("liste2.znl"));
+    QString why;
+
+    // A new user records three notes and saves them.
+    ProgramRun &first = launch(QStringLiteral("record"));
+    ASSERT_TRUE(first.start({}, &why)) << why.toStdString();
+    EXPECT_TRUE(first.xdo({QStringLiteral("getwindowgeometry"), first.window()}).out.contains(QStringLiteral("489x170")));
+    ASSERT_TRUE(first.click(AutoRecordX, AutoRecordY));
+    ASSERT_TRUE(first.keys(tune({"a", "l", "q"}, {0.30, 0.40})));
+    listen(first, 300);
+    ASSERT_TRUE(first.click(StatusX, StatusY));
+    ASSERT_TRUE(first.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    ASSERT_NO_FATAL_FAILURE(saveThroughDialog(first, QStringLiteral("^Kaydet"), list));
+    ASSERT_NO_FATAL_FAILURE(quit(first));
+    EXPECT_TRUE(QFile::exists(first.configHome() + QStringLiteral("/Sevrinto/Sevrinto.ini")))
+        << "closing did not save the settings";
+
+    // The file: the numeric lines, CR LF after each, the first pause 0, the
+    // others the gaps between the presses.
+    const QByteArray bytes = readAll(list);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^00=0\r\n08=(\\d+)\r\n10=(\\d+)\r\n$")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(m.hasMatch()) << bytes.toStdString();
+    const int lastPause = m.captured(2).toInt();
+    EXPECT_NEAR(m.captured(1).toInt(), 312, 150);
+    EXPECT_NEAR(lastPause, 412, 150);
+
+    // The same user starts the program with that file.
+    ProgramRun &second = launch(QStringLiteral("reopen"));
+    ASSERT_TRUE(second.start({list}, &why)) << why.toStdString();
+    // The list pane opened with the file.
+    EXPECT_TRUE(second.xdo({QStringLiteral("getwindowgeometry"), second.window()}).out.contains(QStringLiteral("489x400")));
+
+    // Pop-up menu: Dosya > Nota Göründüğü Gibi Kaydet.
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down", "Return"}, &why))
+        << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveThroughDialog(second, QStringLiteral("Gibi Kaydet$"), exported));
+    EXPECT_EQ(readAll(exported), QByteArray("DO-K (00)\r\nDO-\xDD (08)\r\nSOL- (10)\r\n"));
+
+    // Delete the second line: select it in the list, then Nota İşlemleri >
+    // Seçili Nota Sil (the submenu's last entry: Right lands on its first
+    // enabled entry, Up wraps around to the last).
+    ASSERT_TRUE(second.click(ListLineX, ListTopY + 2 + ListLineHeight + ListLineHeight / 2));
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Return"}, &why))
+        << why.toStdString();
+    // Nota Zaman İşlemleri > Tüm Nota + 500 (fourth from the end).
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Up", "Up",
+                             "Up", "Return"},
+                            &why))
+        << why.toStdString();
+    ASSERT_TRUE(second.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    ASSERT_NO_FATAL_FAILURE(saveThroughDialog(second, QStringLiteral("^Kaydet"), edited));
+    ASSERT_NO_FATAL_FAILURE(quit(second));
+    EXPECT_EQ(readAll(edited), QByteArray("00=500\r\n10=") + QByteArray::number(lastPause + 500) + "\r\n");
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+#include "tests/e2e/XSession.h"
+
+#include "core/AudioOutput.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace e2e {
+
+namespace {
+
+constexpr int BytesPerFrame = 4; // S16 stereo
+
+QProcessEnvironment toolEnvironment(const QString &display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+RunResult runProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     int timeoutMs)
+{
+    RunResult r;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        r.err = p.errorString();
+        return r;
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QStringLiteral("timed out after %1 ms").arg(timeoutMs);
+        return r;
+    }
+    r.finished = p.exitStatus() == QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void settle(int ms) { QThread::msleep(ms); }
+
+} // namespace
+
+bool haveTool(const QString &name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+// ------------------------------------------------------------------ XServer
+
+XServer::~XServer()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(3000)) {
+            m_server->kill();
+            m_server->waitForFinished(2000);
+        }
+    }
+}
+
+bool XServer::start(QString *why)
+{
+    QString last;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        const int n = 100 + int(QRandomGenerator::global()->bounded(800));
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(socket))
+            continue;
+        m_display = QStringLiteral(":%1").arg(n);
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessChannelMode(QProcess::MergedChannels);
+        m_server->start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_server->waitForStarted(5000)) {
+            last = m_server->errorString();
+            continue;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000 && m_server->state() == QProcess::Running) {
+            if (QFile::exists(socket) && run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, 3000).ok())
+                return true;
+            settle(50);
+        }
+        // Lost the display number to someone else, or the server did not come up.
+        last = QString::fromLocal8Bit(m_server->readAll()).trimmed();
+        m_server->kill();
+        m_server->waitForFinished(2000);
+    }
+    if (why)
+        *why = QStringLiteral("Xvfb did not start: ") + last;
+    return false;
+}
+
+RunResult XServer::run(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    return runProcess(program, args, toolEnvironment(m_display), timeoutMs);
+}
+
+bool XServer::screenshot(const QString &path) const
+{
+    if (haveTool(QStringLiteral("import")))
+        return run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path + QStringLiteral(".png")}).ok();
+    if (haveTool(QStringLiteral("xwd")))
+        return run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"),
+                                           path + QStringLiteral(".xwd")}).ok();
+    return false;
+}
+
+// --------------------------------------------------------------- ProgramRun
+
+ProgramRun::ProgramRun(const XServer &x, const QString &userDir, const QString &streamFile)
+    : m_x(x), m_userDir(userDir), m_stream(streamFile)
+{
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (running()) {
+        m_proc->kill();
+        m_proc->waitForFinished(3000);
+    }
+    if (m_clock)
+        m_clock->stop();
+}
+
+double ProgramRun::realMs(std::int64_t fromFrame, std::int64_t toFrame) const
+{
+    const auto a = m_clock->msAt(fromFrame), b = m_clock->msAt(toFrame);
+    return a && b ? *b - *a : 0.0;
+}
+
+QString ProgramRun::configHome() const { return m_userDir + QStringLiteral("/config"); }
+
+bool ProgramRun::running() const { return m_proc && m_proc->state() != QProcess::NotRunning; }
+
+bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    QDir user(m_userDir);
+    for (const char *sub : {"bin", "home", "config", "data", "cache", "runtime"})
+        user.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(user.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A copy of the binary: the program keeps its key file next to itself
+    // when that folder is writable, and a new user must not find the build
+    // tree's.
+    m_binary = user.filePath(QStringLiteral("bin/sevrinto"));
+    if (!QFile::exists(m_binary)) {
+        if (!QFile::copy(QStringLiteral(SEVRINTO_BINARY), m_binary))
+            return fail(QStringLiteral("cannot copy %1").arg(QStringLiteral(SEVRINTO_BINARY)));
+        QFile::setPermissions(m_binary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    for (const QString &k : m_env.keys())
+        if (k.startsWith(QLatin1String("QT_")) || k.startsWith(QLatin1String("SDL_")) || k.startsWith(QLatin1String("XDG_")))
+            m_env.remove(k);
+    for (const char *k : {"XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE"})
+        m_env.remove(QString::fromLatin1(k));
+    m_env.insert(QStringLiteral("DISPLAY"), m_x.display());
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.insert(QStringLiteral("HOME"), user.filePath(QStringLiteral("home")));
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
+    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), user.filePath(QStringLiteral("cache")));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.filePath(QStringLiteral("runtime")));
+    m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    m_env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), m_stream);
+    QFile::remove(m_stream);
+    m_clock = std::make_unique<StreamClock>(m_stream, sev::AudioOutput::BufferFrames);
+
+    m_proc = std::make_unique<QProcess>();
+    m_proc->setProcessEnvironment(m_env);
+    m_proc->setWorkingDirectory(user.filePath(QStringLiteral("home")));
+    m_proc->setStandardOutputFile(m_stream + QStringLiteral(".log"));
+    m_proc->setStandardErrorFile(m_stream + QStringLiteral(".log"), QIODevice::Append);
+    m_proc->start(m_binary, arguments);
+    if (!m_proc->waitForStarted(10000))
+        return fail(QStringLiteral("the program did not start: ") + m_proc->errorString());
+
+    const RunResult found = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("^Sevrinto v3\\.3 - ")},
+                                20000);
+    if (!found.ok())
+        return fail(QStringLiteral("no main window: ") + found.err);
+    m_window = found.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+    if (!focus())
+        return fail(QStringLiteral("the main window does not take the focus"));
+    if (!waitForStreamFrames(qint64(warmupMs) * 48, 10000))
+        return fail(QStringLiteral("the sound output wrote no stream to %1").arg(m_stream));
+    return true;
+}
+
+RunResult ProgramRun::xdo(const QStringList &args, int timeoutMs) const
+{
+    return m_x.run(QStringLiteral("xdotool"), args, timeoutMs);
+}
+
+bool ProgramRun::keys(const QStringList &args, int timeoutMs) const
+{
+    return focus() && xdo(args, timeoutMs).ok();
+}
+
+bool ProgramRun::focus(const QString &window) const
+{
+    const QString w = window.isEmpty() ? m_window : window;
+    return xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), w}, 5000).ok();
+}
+
+bool ProgramRun::click(int x, int y, int button) const
+{
+    return xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QStringLiteral("--sync"),
+                QString::number(x), QString::number(y), QStringLiteral("click"), QString::number(button)})
+        .ok();
+}
+
+QStringList ProgramRun::visibleWindows() const
+{
+    if (!running())
+        return {};
+    const RunResult r = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                             QString::number(m_proc->processId())},
+                            5000);
+    QStringList ids = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &id : ids)
+        id = id.trimmed();
+    return ids;
+}
+
+QString ProgramRun::waitForWindow(const QString &nameRegex, int timeoutMs) const
+{
+    const RunResult r = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), nameRegex},
+                            timeoutMs);
+    if (!r.ok())
+        return {};
+    return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+}
+
+bool ProgramRun::menu(const QStringList &keys, QString *why) const
+{
+    const QStringList before = visibleWindows();
+    // The bare pad below the note buttons, right of the status button.
+    if (!focus() || !click(251, 130, 3)) {
+        if (why)
+            *why = QStringLiteral("right click on the pad failed");
+        return false;
+    }
+    QElapsedTimer t;
+    t.start();
+    bool open = false;
+    while (!open && t.elapsed() < 5000) {
+        for (const QString &id : visibleWindows())
+            if (!before.contains(id))
+                open = true;
+        if (!open)
+            settle(20);
+    }
+    if (!open) {
+        if (why)
+            *why = QStringLiteral("the pop-up menu did not open");
+        return false;
+    }
+    // The pointer out of the way, so no hovered entry competes with the keys.
+    xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("1023")});
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    args << keys;
+    if (!xdo(args).ok()) {
+        if (why)
+            *why = QStringLiteral("xdotool key failed");
+        return false;
+    }
+    return true;
+}
+
+bool ProgramRun::typeIntoDialog(const QString &dialog, const QString &text) const
+{
+    if (!focus(dialog))
+        return false;
+    if (!xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("4"), text}, 30000).ok())
+        return false;
+    return xdo({QStringLiteral("key"), QStringLiteral("Return")}).ok();
+}
+
+bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)
+{
+    // "Çıkış" is the menu's last entry: Up from no selection lands on it.
+    if (!menu({QStringLiteral("Up"), QStringLiteral("Return")}, why))
+        return false;
+    if (!m_proc->waitForFinished(timeoutMs)) {
+        if (why)
+            *why = QStringLiteral("the program was still running %1 ms after Çıkış").arg(timeoutMs);
+        m_proc->kill();
+        m_proc->waitForFinished(3000);
+        return false;
+    }
+    m_exitCode = m_proc->exitStatus() == QProcess::NormalExit ? m_proc->exitCode() : -1;
+    m_clock->stop();
+    return true;
+}
+
+qint64 ProgramRun::streamFrames() const
+{
+    return QFileInfo(m_stream).size() / BytesPerFrame;
+}
+
+bool ProgramRun::waitForStreamFrames(qint64 frames, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    while (streamFrames() < frames) {
+        if (t.elapsed() > timeoutMs || !running())
+            return false;
+        settle(10);
+    }
+    return true;
+}
+
+} // namespace e2e
