@@ -1,12 +1,12 @@
-// A note list of 1,000,000 lines: time to open it into the list with the
-// list shown, to save it, to run All + over it with its per-line event
-// processing, and the peak memory of the process.
+// A note list of 1,000,000 lines in the real main window: time to open it
+// with the list pane shown, to save it, to run All + over it with its
+// per-line event processing, and the peak memory of the process.
 //
 //   bench_document [lines]      (offscreen unless QT_QPA_PLATFORM is set)
-#include "document/NoteEdits.h"
 #include "document/NoteFile.h"
-#include "ui/NoteListModel.h"
+#include "document/NoteList.h"
 #include "ui/NoteListView.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,6 +46,11 @@ QByteArray makeFile(int lines)
     return bytes;
 }
 
+class SilentSink final : public SoundSink {
+public:
+    void playNoteSound(int, TimePoint) override {}
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,27 +68,31 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    NoteList list;
-    NoteListModel model(list);
-    NoteListView view;
-    view.setModel(&model);
-    view.resize(742, 300);
-    view.show();
+    SilentSink sink;
+    TForm1::Options options;
+    options.sound = &sink;
+    TForm1 form(options);
+    form.FormCreate();
+    form.show();
+    form.mnliste(); // the list pane is open
     app.processEvents();
+    NoteList &list = form.notes();
     const long baseMb = peakMegabytes();
 
     QElapsedTimer t;
     t.start();
-    openNoteFile(list, input);
+    form.state().CommandLineOpen = true; // no dialog: the name is given
+    form.openFromCommandLine(input);
+    form.state().CommandLineOpen = false;
     app.processEvents();
-    view.viewport()->repaint();
+    form.repaint();
     const double openS = t.nsecsElapsed() / 1e9;
-    if (list.count() != lines || view.count() != lines)
+    if (list.count() != lines || form.ListBox1->count() != lines)
         return 2;
 
     const QString output = dir.filePath(QStringLiteral("saved.znl"));
     t.restart();
-    saveNoteFile(list, output);
+    saveNoteFile(list, output); // what Save does once the dialog has a name
     const double saveS = t.nsecsElapsed() / 1e9;
     if (QFile(output).size() != QFile(input).size())
         return 3;
@@ -92,14 +101,16 @@ int main(int argc, char **argv)
     exportVisibleList(list, dir.filePath(QStringLiteral("export.txt")));
     const double exportS = t.nsecsElapsed() / 1e9;
 
+    form.state().TimeStep = 500;
+    const QString firstBefore = list.noteLine(0);
     t.restart();
-    const WalkOutcome walk = shiftAllPauses(list, PauseShift::Add, 500, [] { QCoreApplication::processEvents(); });
+    form.shiftAll(true);
     const double walkS = t.nsecsElapsed() / 1e9;
-    if (!walk.ranToEnd)
+    if (list.noteLine(lines - 1).isEmpty() || list.noteLine(0) == firstBefore)
         return 4;
 
     t.restart();
-    resetAllPauses(list);
+    form.mntumsifirlaExecute();
     const double resetS = t.nsecsElapsed() / 1e9;
 
     std::printf("note list of %d lines (%lld bytes), Qt platform %s\n", lines,
