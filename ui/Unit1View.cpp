@@ -5,6 +5,7 @@
 #include "ui/Dialogs.h"
 #include "ui/NoteListView.h"
 #include "ui/QtEventPump.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -91,12 +92,7 @@ void TForm1::ScaleBy(int m, int d)
 
 void TForm1::centreOnScreen()
 {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = outerSize();
-    move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    sev::centreOnScreen(this);
 }
 
 void TForm1::mnScale(int percent)

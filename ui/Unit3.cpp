@@ -1,5 +1,7 @@
 #include "ui/Unit3.h"
 
+#include "ui/WindowPlacement.h"
+
 #include "resources/app/AppResources.h"
 #include "shell/Maker.h"
 
@@ -103,27 +105,7 @@ TForm3::TForm3(QWidget *owner)
 
 void TForm3::showWindow()
 {
-    if (!m_placed) {
-        centreOnScreen();
-        m_placed = true;
-    }
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm3::centreOnScreen()
-{
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect box(QPoint(0, 0), size());
-    box.moveCenter(screen->availableGeometry().center());
-    move(box.topLeft());
+    showOrRaise(this, m_placed);
 }
 
 void TForm3::KaptClick()

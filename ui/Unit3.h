@@ -33,7 +33,6 @@ protected:
 
 private:
     void KaptClick();
-    void centreOnScreen();
 
     QWidget *BaslikC = nullptr;
     QLabel *Image1 = nullptr;

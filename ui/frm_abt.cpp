@@ -1,5 +1,7 @@
 #include "ui/frm_abt.h"
 
+#include "ui/WindowPlacement.h"
+
 #include "shell/Maker.h"
 #include "ui/Dialogs.h"
 
@@ -57,28 +59,8 @@ Tabtx::Tabtx(QWidget *owner)
 
 void Tabtx::showWindow()
 {
-    if (!m_placed) {
-        centreOnScreen();
-        m_placed = true;
-    }
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    showOrRaise(this, m_placed);
     setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void Tabtx::centreOnScreen()
-{
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect box(QPoint(0, 0), size());
-    box.moveCenter(screen->availableGeometry().center());
-    move(box.topLeft());
 }
 
 bool Tabtx::event(QEvent *event)

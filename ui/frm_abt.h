@@ -25,7 +25,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void centreOnScreen();
 
     QLabel *Label2 = nullptr;
     bool m_placed = false;
