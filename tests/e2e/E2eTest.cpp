@@ -123,9 +123,9 @@ protected:
 
     // Keeps the stream running for a while after the last event, so the
     // last note is heard past its correlation window.
-    void listen(ProgramRun &p, int ms)
+    static bool listen(ProgramRun &p, int ms)
     {
-        ASSERT_TRUE(p.waitForStreamFrames(p.streamFrames() + qint64(ms) * StreamRate / 1000, 10000 + ms));
+        return p.waitForStreamFrames(p.streamFrames() + qint64(ms) * StreamRate / 1000, 10000 + ms);
     }
 
     XServer m_x;
@@ -143,7 +143,7 @@ TEST_F(EndToEnd, EachDefaultKeySoundsItsOwnNote)
     const QStringList keys = {"a", "s", "d", "f", "g", "h", "j", "k", "l", "semicolon", "q", "w", "e", "r"};
     ASSERT_EQ(keys.size(), sev::NoteCount);
     ASSERT_TRUE(p.keys(tune(keys, QList<double>(keys.size() - 1, 0.35)), 30000));
-    listen(p, 400);
+    ASSERT_TRUE(listen(p, 400));
     quit(p);
 
     const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
@@ -157,8 +157,11 @@ TEST_F(EndToEnd, EachDefaultKeySoundsItsOwnNote)
         // every other note leaves a clear part of it unexplained.
         EXPECT_LT(unexplainedDb(o.score), -40.0) << describe(scan);
         EXPECT_GT(unexplainedDb(o.runnerUpScore), -30.0) << "code " << o.runnerUpCode << " is nearly as close";
-        if (i > 0) // one onset per press: each note lasts until the next key
-            EXPECT_NEAR(p.realMs(scan.onsets[std::size_t(i - 1)].frame, o.frame), 362.0, 150.0);
+        // One onset per press, each note lasting until the next key: 350 ms
+        // apart plus the 12 ms xdotool holds a key.
+        if (i > 0)
+            EXPECT_NEAR(p.realMs(scan.onsets[std::size_t(i - 1)].frame, o.frame), 362.0, 150.0)
+                << "stream clock steps: " << p.clock().steps() << "\n" << describe(scan);
     }
 }
 
@@ -195,14 +198,14 @@ TEST_F(EndToEnd, RecordedTuneKeepsItsGapsAndPlaysBackInItsRhythm)
         ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
         ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
         ASSERT_TRUE(p.keys(tune(keys, gaps), 20000));
-        listen(p, 300);
+        ASSERT_TRUE(listen(p, 300));
         ASSERT_TRUE(p.click(StatusX, StatusY)); // ends the recording
         ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
         const QString file = path(name + QStringLiteral(".znl"));
         ASSERT_NO_FATAL_FAILURE(saveThroughDialog(p, QStringLiteral("^Kaydet"), file));
         // "Notaları Çal" through its pop-up menu shortcut.
         ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9")}));
-        listen(p, 300 + 600 + 450 + 700);
+        ASSERT_TRUE(listen(p, 300 + 600 + 450 + 700));
         ASSERT_NO_FATAL_FAILURE(quit(p));
 
         const QString text = QString::fromLatin1(readAll(file));
@@ -254,7 +257,7 @@ TEST_F(EndToEnd, SavedListOpensFromTheCommandLineExportsAndSavesItsEdits)
     EXPECT_TRUE(first.xdo({QStringLiteral("getwindowgeometry"), first.window()}).out.contains(QStringLiteral("489x170")));
     ASSERT_TRUE(first.click(AutoRecordX, AutoRecordY));
     ASSERT_TRUE(first.keys(tune({"a", "l", "q"}, {0.30, 0.40})));
-    listen(first, 300);
+    ASSERT_TRUE(listen(first, 300));
     ASSERT_TRUE(first.click(StatusX, StatusY));
     ASSERT_TRUE(first.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
     ASSERT_NO_FATAL_FAILURE(saveThroughDialog(first, QStringLiteral("^Kaydet"), list));
