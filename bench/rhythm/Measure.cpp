@@ -191,6 +191,9 @@ BusyProcess::BusyProcess()
     m_pid = fork();
     if (m_pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // An ordinary process, even when the benchmark runs with a real-time policy.
+        sched_param sp{};
+        sched_setscheduler(0, SCHED_OTHER, &sp);
         if (getppid() != parent)
             _exit(0);
         volatile std::uint64_t spin = 0;
@@ -206,6 +209,30 @@ BusyProcess::~BusyProcess()
     if (m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+    }
+}
+
+double cpuPressure()
+{
+    // "some avg10=12.34 ...": the share of the last 10 s in which runnable
+    // tasks waited for a CPU.
+    std::FILE *f = std::fopen("/proc/pressure/cpu", "r");
+    double v = -1.0;
+    if (f) {
+        if (std::fscanf(f, "some avg10=%lf", &v) != 1)
+            v = -1.0;
+        std::fclose(f);
+    }
+    return v;
+}
+
+const char *schedulingPolicy()
+{
+    switch (sched_getscheduler(0)) {
+    case SCHED_FIFO: return "SCHED_FIFO";
+    case SCHED_RR: return "SCHED_RR";
+    case SCHED_OTHER: return "SCHED_OTHER";
+    default: return "other";
     }
 }
 

@@ -100,5 +100,10 @@ private:
 };
 
 double loadAverage();
+// Per cent of the last 10 s in which some runnable task waited for a CPU
+// (-1 when the kernel does not tell).
+double cpuPressure();
+// The calling thread's scheduling policy.
+const char *schedulingPolicy();
 
 } // namespace sevbench

@@ -163,7 +163,7 @@ Recording record(Rig &rig, const Tune &tune)
         // A stretch of pure waiting after the tune.
         sleepUntil(last + milliseconds(200));
         idleFrom = cpu.snap();
-        sleepUntil(last + milliseconds(1200));
+        sleepUntil(last + milliseconds(3200));
         idleTo = cpu.snap();
         QMetaObject::invokeMethod(form.DURUMM, "click", Qt::QueuedConnection);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
@@ -286,9 +286,14 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
         if (i < pb.onsets.size())
             atLogged += pb.found[i].frame == pb.onsets[i].frame + pb.fileOffset;
     }
-    for (const sev::OnsetRecord &o : pb.onsets)
-        if (o.late)
-            lateBy.push_back(ms(o.onset - (o.cause + sev::AudioOutput::Delay)));
+    int lateAskedInTime = 0;
+    for (std::size_t i = 0; i < pb.onsets.size(); ++i) {
+        const sev::OnsetRecord &o = pb.onsets[i];
+        if (!o.late)
+            continue;
+        lateBy.push_back(ms(o.onset - (o.cause + sev::AudioOutput::Delay)));
+        lateAskedInTime += i < pb.asks.size() && ms(pb.asks[i].at - pb.asks[i].cause) < 0.5;
+    }
     std::vector<double> lineVsIntended, lineVsPause, ownVsPause, nominalVsIntended;
     for (std::size_t i = 1; i < pb.found.size() && i < n; ++i) {
         if (pb.found[i].frame < 0 || pb.found[i - 1].frame < 0)
@@ -314,7 +319,9 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
     std::printf("  late onsets (request came after its buffer was made): %zu of %zu", lateBy.size(), pb.onsets.size());
     if (!lateBy.empty()) {
         const Summary s = summarize(lateBy);
-        std::printf(", late by p50 %.3f max %.3f ms", s.p50, s.max);
+        std::printf(", late by p50 %.3f max %.3f ms; %d of them asked for within 0.5 ms of the deadline (a late "
+                    "driver buffer)",
+                    s.p50, s.max, lateAskedInTime);
     }
     std::printf("\n");
     printRow("onset interval read at 48 kHz - intended gap", nominalVsIntended);
@@ -340,8 +347,10 @@ void runCondition(const char *name, bool loaded, Rig &rig, const Tune &tune)
         QTest::qWait(500);
     }
     const char *goal = loaded ? "p99 <= 2 ms under load" : "p99 <= 1 ms idle";
-    std::printf("\n== %s: %zu presses, load average %.2f on %ld cores ==\n", name, tune.keys.size(), loadAverage(),
-                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("\n== %s: %zu presses; machine: load average %.2f on %ld cores, CPU pressure %.1f %% (some, 10 s); "
+                "UI thread %s ==\n",
+                name, tune.keys.size(), loadAverage(), sysconf(_SC_NPROCESSORS_ONLN), cpuPressure(),
+                schedulingPolicy());
 
     const Recording rec = record(rig, tune);
     const std::size_t n = tune.keys.size();
@@ -367,7 +376,7 @@ void runCondition(const char *name, bool loaded, Rig &rig, const Tune &tune)
     std::printf("cpu (%% of one core; goal <= 5 %% while waiting)\n");
     std::printf("  recording, %5.1f s (presses and waits):  process %5.2f %%  UI thread %5.2f %%\n",
                 rec.cpuAll.seconds, rec.cpuAll.process, rec.cpuAll.ui);
-    std::printf("  waiting only, %4.1f s after the tune:     process %5.2f %%  UI thread %5.2f %%\n",
+    std::printf("  waiting only, %4.1f s after the tune:      process %5.2f %%  UI thread %5.2f %%\n",
                 rec.cpuIdle.seconds, rec.cpuIdle.process, rec.cpuIdle.ui);
     std::printf("  playback, %5.1f s:                       process %5.2f %%  UI thread %5.2f %%  (measuring "
                 "thread's %.2f %% taken out)\n",
@@ -380,7 +389,11 @@ void runCondition(const char *name, bool loaded, Rig &rig, const Tune &tune)
 int main(int argc, char **argv)
 {
     QTemporaryDir scratch; // never the user's own settings or key file
-    const QString streamFile = scratch.filePath(QStringLiteral("output.raw"));
+    // The stream goes to memory where there is such a file system: a write
+    // that waits for a disk journal would stall the driver's thread, and
+    // that is not the program's timing.
+    QTemporaryDir memoryScratch(QStringLiteral("/dev/shm/sevrinto-rhythm-XXXXXX"));
+    const QString streamFile = (memoryScratch.isValid() ? memoryScratch : scratch).filePath(QStringLiteral("output.raw"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "disk");
@@ -424,10 +437,10 @@ int main(int argc, char **argv)
     Rig rig{form, audio, sink, streamFile, CpuClocks(), verbose};
     const Tune tune = makeTune(presses);
     std::printf("rhythm of recording and playback: %d presses, gaps %.3f..%.3f ms (seed %u), output delay %.1f ms, "
-                "buffer %d frames, SDL disk driver\n",
+                "buffer %d frames, SDL disk driver writing %s\n",
                 presses, *std::min_element(tune.gapsMs.begin(), tune.gapsMs.end()),
                 *std::max_element(tune.gapsMs.begin(), tune.gapsMs.end()), Seed, ms(audio.outputDelay()),
-                sev::AudioOutput::BufferFrames);
+                sev::AudioOutput::BufferFrames, qPrintable(streamFile));
     runCondition("idle", false, rig, tune);
     runCondition("second core busy", true, rig, tune);
     return 0;
