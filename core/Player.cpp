@@ -34,7 +34,7 @@ void Player::play(PlayerLines &lines, PlayerHost &host)
     host.leavePlaying();
 }
 
-bool Player::waitCycles(std::int64_t cycles, TimePoint lineStart, PlayerHost &host)
+bool Player::waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &host)
 {
     // Cycle j ends at lineStart + (j - 1) ms: the first runs at once and the
     // last ends exactly `pause` ms after the previous note.
@@ -45,7 +45,15 @@ bool Player::waitCycles(std::int64_t cycles, TimePoint lineStart, PlayerHost &ho
         host.showPlayCounter(j);
         m_pump.processEventsOnce();
         const Duration modal = m_pump.modalTime();
-        if (modal != m_modalSeen) {
+        if (!m_started) {
+            // The first pass paints the switch to Playing (a few ms). The
+            // tune's time starts after it: the output places a note only when
+            // asked within its constant delay, so a first note asked that
+            // late would start late and shorten the first gap.
+            m_started = true;
+            lineStart = m_clock.now();
+            m_modalSeen = modal;
+        } else if (modal != m_modalSeen) {
             m_shift += modal - m_modalSeen;
             m_modalSeen = modal;
         }
@@ -59,6 +67,7 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
     const qsizetype n = lines.count();
     m_modalSeen = m_pump.modalTime();
     m_shift = Duration::zero();
+    m_started = false;
     // Time of the previous note (the start for the first); modal time is
     // kept apart in m_shift and added to every deadline.
     TimePoint noteTime = m_clock.now();
@@ -83,6 +92,7 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
             noteTime += milliseconds(pause);
         }
         m_sink.playNoteSound(code, noteTime + m_shift);
+        m_started = true;
         host.flashButton(code);
         if (i == lines.count() - 1)
             host.selectVisible(i);

@@ -57,7 +57,9 @@ public:
 
 private:
     void loop(PlayerLines &lines, PlayerHost &host);
-    bool waitCycles(std::int64_t cycles, TimePoint lineStart, PlayerHost &host);
+    // Waits the cycles of a pause from lineStart; before the first note of a
+    // playback, lineStart moves to the end of the first event pass.
+    bool waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &host);
 
     AppState &m_state;
     EventPump &m_pump;
@@ -66,6 +68,7 @@ private:
     bool m_playing = false;
     Duration m_modalSeen{};
     Duration m_shift{};  // modal time to add to every deadline since the start
+    bool m_started = false; // the tune's time base is fixed (first pass done or a note asked for)
 };
 
 } // namespace sev
