@@ -139,6 +139,25 @@ double FrameWatcher::timeOfFrame(std::int64_t frame) const
     return duration<double>(it->t - m_ticks.front().t).count() - double(it->frames - frame) / sev::AudioOutput::Rate;
 }
 
+double FrameWatcher::longestGapBetween(double fromSec, double toSec) const
+{
+    double g = 0.0;
+    for (std::size_t i = 1; i < m_ticks.size(); ++i) {
+        const double t = duration<double>(m_ticks[i].t - m_ticks.front().t).count();
+        if (t >= fromSec && t <= toSec)
+            g = std::max(g, ms(m_ticks[i].t - m_ticks[i - 1].t));
+    }
+    return g;
+}
+
+std::vector<double> FrameWatcher::bufferPeriods() const
+{
+    std::vector<double> v;
+    for (std::size_t i = 1; i < m_ticks.size(); ++i)
+        v.push_back(ms(m_ticks[i].t - m_ticks[i - 1].t));
+    return v;
+}
+
 int FrameWatcher::gapsOver(double limitMs) const
 {
     int n = 0;
@@ -224,6 +243,19 @@ double cpuPressure()
         std::fclose(f);
     }
     return v;
+}
+
+double stealMs()
+{
+    // "cpu  user nice system idle iowait irq softirq steal ..." in clock ticks.
+    std::FILE *f = std::fopen("/proc/stat", "r");
+    unsigned long long v[8] = {};
+    const int n = f ? std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                  &v[5], &v[6], &v[7])
+                    : 0;
+    if (f)
+        std::fclose(f);
+    return n == 8 ? double(v[7]) * 1000.0 / double(sysconf(_SC_CLK_TCK)) : -1.0;
 }
 
 const char *schedulingPolicy()

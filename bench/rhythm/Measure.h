@@ -73,6 +73,11 @@ public:
     // Gaps between successive buffers longer than `ms`, and the longest.
     int gapsOver(double ms) const;
     double longestGap() const;
+    // Time from each buffer to the next, in ms.
+    std::vector<double> bufferPeriods() const;
+    // The longest gap between buffers seen from `fromSec` to `toSec` (seconds
+    // on the timeOfFrame scale), in ms.
+    double longestGapBetween(double fromSec, double toSec) const;
 
 private:
     struct Tick { TimePoint t; std::int64_t frames; };
@@ -103,6 +108,8 @@ double loadAverage();
 // Per cent of the last 10 s in which some runnable task waited for a CPU
 // (-1 when the kernel does not tell).
 double cpuPressure();
+// Steal time of all CPUs so far (time the hypervisor ran something else), ms.
+double stealMs();
 // The calling thread's scheduling policy.
 const char *schedulingPolicy();
 

@@ -2,21 +2,28 @@
 // output stream.
 //
 // A fixed pseudo-random tune of key presses (60..1500 ms apart, to the
-// microsecond) is sent into the main window with "Otomatik Kayıt Yap"
-// checked; the recorded pause counts are compared with the intended gaps.
-// Then the list is played and the note onsets are found in the stream that
-// SDL's disk driver wrote, by the notes' known waveforms. All of it once on
-// an otherwise idle program and once while a second process keeps a core
+// microsecond) is posted into the main window from a helper thread with
+// "Otomatik Kayıt Yap" checked; the recorded pause counts are compared with
+// the intended gaps. Then the list is played and the note onsets are found in
+// the stream that SDL's disk driver wrote, by the notes' known waveforms. All
+// of it once as the machine is and once while a second process keeps a core
 // busy, with the CPU time the program used while it waited and played.
+//
+// The disk driver has no clock of its own: it sleeps 2 ms after each buffer,
+// so it makes ~45000 frames per second of wall time and slips whenever its
+// thread waits. Stream frames are therefore turned into time three ways:
+//  - output time line: each frame at the steady-clock time its buffer was
+//    made (what the driver "played" when), slips included;
+//  - output's own clock: the output's estimate of that time line (the times
+//    it placed the onsets at), i.e. what a device with a steady clock plays;
+//  - 48 kHz: the file read at its nominal rate (runs ~5 % fast, see above).
 //
 // Usage: sevrinto_rhythm_bench [-v] [presses]   (default 40, at least 30;
 //        -v lists every played note)
-#include "Measure.h"
-#include "StreamOnsets.h"
+#include "Session.h"
 
 #include "core/AudioOutput.h"
 #include "core/IntText.h"
-#include "document/NoteList.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 
@@ -24,9 +31,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,214 +38,11 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <pthread.h>
-#include <random>
-#include <utility>
-#include <sched.h>
 
 using namespace std::chrono;
 using namespace sevbench;
 
 namespace {
-
-constexpr unsigned Seed = 20240611;
-
-// Default note keys and the codes they play.
-struct NoteKey { Qt::Key key; const char *text; int code; };
-constexpr NoteKey Keys[] = {{Qt::Key_A, "a", 0},  {Qt::Key_S, "s", 1},  {Qt::Key_D, "d", 2},  {Qt::Key_F, "f", 3},
-                            {Qt::Key_G, "g", 4},  {Qt::Key_H, "h", 5},  {Qt::Key_J, "j", 6},  {Qt::Key_K, "k", 7},
-                            {Qt::Key_L, "l", 8},  {Qt::Key_Q, "q", 10}, {Qt::Key_W, "w", 11}, {Qt::Key_E, "e", 12},
-                            {Qt::Key_R, "r", 13}};
-
-struct Tune {
-    std::vector<int> keys;          // index into Keys, one per press
-    std::vector<double> gapsMs;     // gap before press i+1
-};
-
-Tune makeTune(int presses)
-{
-    // Log-uniform gaps, so short and long ones are both well represented;
-    // whole microseconds, as a player's gaps are not whole milliseconds.
-    std::mt19937 rng(Seed);
-    std::uniform_real_distribution<double> logGap(std::log(60.0), std::log(1500.0));
-    std::uniform_int_distribution<int> key(0, int(std::size(Keys)) - 1);
-    Tune t;
-    for (int i = 0; i < presses; ++i) {
-        int k = key(rng);
-        while (i > 0 && k == t.keys.back())
-            k = key(rng);
-        t.keys.push_back(k);
-        if (i + 1 < presses)
-            t.gapsMs.push_back(std::round(std::exp(logGap(rng)) * 1000.0) / 1000.0);
-    }
-    return t;
-}
-
-// Between the window and the output: notes when each sound was asked for.
-class TimedSink final : public sev::SoundSink {
-public:
-    struct Ask { TimePoint cause, at; };
-    explicit TimedSink(sev::AudioOutput &out) : m_out(out) {}
-    void playNoteSound(int code, TimePoint cause) override
-    {
-        m_asks.push_back({cause, SteadyClock::now()});
-        m_out.playNoteSound(code, cause);
-    }
-    std::vector<Ask> take() { return std::exchange(m_asks, {}); }
-private:
-    sev::AudioOutput &m_out;
-    std::vector<Ask> m_asks;
-};
-
-// What every run works on.
-struct Rig {
-    sev::TForm1 &form;
-    sev::AudioOutput &audio;
-    TimedSink &sink;
-    QString streamFile;
-    CpuClocks cpu;
-    bool verbose = false;
-};
-
-struct Recording {
-    std::vector<TimePoint> sent;           // when each key press was posted
-    std::vector<sev::OnsetRecord> onsets;  // the output's log: cause times of the presses
-    std::vector<TimedSink::Ask> asks;      // when the window asked for each sound
-    QList<QString> lines;
-    CpuShare cpuAll{}, cpuIdle{};
-    bool realtimeSender = false;
-};
-
-// Posts the tune's key events from a helper thread at their times (the
-// recorder's wait loop handles them as they come), then clicks the status
-// button, which stops the recording.
-Recording record(Rig &rig, const Tune &tune)
-{
-    sev::TForm1 &form = rig.form;
-    const CpuClocks &cpu = rig.cpu;
-    form.notes().clear();
-    form.recountLabel();
-    rig.audio.takeOnsets();
-    rig.sink.take();
-    const int n = int(tune.keys.size());
-    // The events are made here: a key event's first construction sets up
-    // the keyboard device, which belongs to the UI thread.
-    struct Ev { TimePoint at; int press; QKeyEvent *event; };
-    std::vector<Ev> evs;
-    auto keyEvent = [&](int i, QEvent::Type type) {
-        const NoteKey &k = Keys[tune.keys[std::size_t(i)]];
-        return new QKeyEvent(type, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
-    };
-    TimePoint t = SteadyClock::now() + milliseconds(300);
-    for (int i = 0; i < n; ++i) {
-        evs.push_back({t, i, keyEvent(i, QEvent::KeyPress)});
-        const double held = i + 1 < n ? std::min(40.0, tune.gapsMs[std::size_t(i)] / 2) : 40.0;
-        evs.push_back({t + fromMs(held), i, keyEvent(i, QEvent::KeyRelease)});
-        if (i + 1 < n)
-            t += fromMs(tune.gapsMs[std::size_t(i)]);
-    }
-    std::stable_sort(evs.begin(), evs.end(), [](const Ev &a, const Ev &b) { return a.at < b.at; });
-    const TimePoint last = t;
-
-    Recording r;
-    r.sent.resize(std::size_t(n));
-    CpuSnap first, idleFrom, idleTo;
-    QEventLoop loop;
-    std::thread poster([&] {
-        r.realtimeSender = makeRealtime();
-        for (const Ev &e : evs) {
-            sleepUntil(e.at);
-            if (e.event->type() == QEvent::KeyRelease) {
-                QCoreApplication::postEvent(&form, e.event);
-                continue;
-            }
-            r.sent[std::size_t(e.press)] = SteadyClock::now();
-            QCoreApplication::postEvent(&form, e.event);
-            if (e.press == 0)
-                first = cpu.snap();
-        }
-        // A stretch of pure waiting after the tune.
-        sleepUntil(last + milliseconds(200));
-        idleFrom = cpu.snap();
-        sleepUntil(last + milliseconds(3200));
-        idleTo = cpu.snap();
-        QMetaObject::invokeMethod(form.DURUMM, "click", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec();
-    poster.join();
-    r.cpuAll = cpuShare(first, idleTo);
-    r.cpuIdle = cpuShare(idleFrom, idleTo);
-    r.onsets = rig.audio.takeOnsets();
-    r.asks = rig.sink.take();
-    r.lines = form.notes().noteLines();
-    return r;
-}
-
-struct Playback {
-    std::vector<FoundOnset> found;        // file frames of the notes in the stream
-    std::vector<sev::OnsetRecord> onsets; // the output's own log
-    std::vector<TimedSink::Ask> asks;     // deadline and the time the player asked for the note
-    std::vector<double> timeline;         // onset times on the output's time line (s)
-    double framesPerSecond = 0.0;
-    int driverGaps = 0;                   // buffers more than 5 ms after the previous one
-    double longestGap = 0.0;
-    bool realtimeWatcher = false;
-    std::int64_t fileOffset = 0;          // file frame - output frame
-    CpuShare cpu{};
-};
-
-int lineCode(const QString &line) { return sev::readIntStrict(QStringView(line).left(2)); }
-
-Playback play(Rig &rig)
-{
-    sev::TForm1 &form = rig.form;
-    sev::AudioOutput &audio = rig.audio;
-    Playback p;
-    audio.takeOnsets();
-    rig.sink.take();
-    const std::int64_t before = audio.framesRendered();
-    FrameWatcher watcher(audio, true);
-    CpuClocks cpu = rig.cpu;
-    cpu.setWatcher(watcher.cpuClock());
-    const CpuSnap a = cpu.snap();
-    form.PLAY_Click(); // returns when the list has been played
-    const CpuSnap b = cpu.snap();
-    p.cpu = cpuShare(a, b);
-    QTest::qWait(400); // the last notes reach the file (the driver writes through a stdio buffer)
-    watcher.stop();
-    p.framesPerSecond = watcher.framesPerSecond();
-    p.driverGaps = watcher.gapsOver(5.0);
-    p.longestGap = watcher.longestGap();
-    p.realtimeWatcher = watcher.isRealtime();
-    p.onsets = audio.takeOnsets();
-    p.asks = rig.sink.take();
-
-    const Stream stream = Stream::read(rig.streamFile, before - 48000, audio.framesRendered() + 48000);
-    const QList<QString> lines = form.notes().noteLines();
-    std::int64_t prev = -1;
-    for (const QString &line : lines) {
-        const int code = lineCode(line);
-        const FoundOnset o = prev < 0 ? findNote(stream, code, before - 4800, before + 96000)
-                                      : findNote(stream, code, prev + 48 * 40, prev + 48 * 1700);
-        p.found.push_back(o);
-        if (o.frame >= 0)
-            prev = o.frame;
-    }
-    // The file holds some silence written before the output was started, so
-    // its frames are the output's frames plus a constant.
-    std::vector<std::int64_t> diffs;
-    for (std::size_t i = 0; i < std::min(p.found.size(), p.onsets.size()); ++i)
-        if (p.found[i].frame >= 0)
-            diffs.push_back(p.found[i].frame - p.onsets[i].frame);
-    if (!diffs.empty()) {
-        std::nth_element(diffs.begin(), diffs.begin() + std::ptrdiff_t(diffs.size() / 2), diffs.end());
-        p.fileOffset = diffs[diffs.size() / 2];
-    }
-    for (const FoundOnset &o : p.found)
-        p.timeline.push_back(o.frame >= 0 ? watcher.timeOfFrame(o.frame - p.fileOffset) : std::nan(""));
-    return p;
-}
 
 void printRecording(const Tune &tune, const Recording &rec, const std::vector<std::int64_t> &pause,
                     const char *goal)
@@ -295,6 +96,7 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
         lateAskedInTime += i < pb.asks.size() && ms(pb.asks[i].at - pb.asks[i].cause) < 0.5;
     }
     std::vector<double> lineVsIntended, lineVsPause, ownVsPause, nominalVsIntended;
+    int offOwn = 0, offOwnWithGap = 0;
     for (std::size_t i = 1; i < pb.found.size() && i < n; ++i) {
         if (pb.found[i].frame < 0 || pb.found[i - 1].frame < 0)
             continue;
@@ -303,8 +105,14 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
         lineVsIntended.push_back(onLine - tune.gapsMs[i - 1]);
         lineVsPause.push_back(onLine - double(pause[i]));
         nominalVsIntended.push_back(nominal - tune.gapsMs[i - 1]);
-        if (i < pb.onsets.size())
-            ownVsPause.push_back(ms(pb.onsets[i].onset - pb.onsets[i - 1].onset) - double(pause[i]));
+        if (i < pb.onsets.size()) {
+            const double own = ms(pb.onsets[i].onset - pb.onsets[i - 1].onset);
+            ownVsPause.push_back(own - double(pause[i]));
+            if (std::fabs(onLine - own) > 1.0) {
+                ++offOwn;
+                offOwnWithGap += pb.gapAround[i] > 5.0;
+            }
+        }
     }
     std::printf("playback: %d of %zu notes found in the stream by their waveforms (%d exact), %d at the output's own "
                 "onset frames (file offset %+lld)\n",
@@ -324,18 +132,29 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
                     s.p50, s.max, lateAskedInTime);
     }
     std::printf("\n");
+    std::printf("  intervals more than 1 ms apart on the output time line and the output's own clock: %d of %zu (%d "
+                "with a driver buffer gap over 5 ms from 300 ms before)\n",
+                offOwn, lineVsPause.size(), offOwnWithGap);
+    {
+        std::vector<double> periods = pb.bufferPeriods;
+        std::sort(periods.begin(), periods.end());
+        if (!periods.empty())
+            std::printf("  disk driver buffer period (2 ms of audio each): p1 %.3f  p50 %.3f  p99 %.3f  max %.3f ms\n",
+                        periods[periods.size() / 100], periods[periods.size() / 2],
+                        periods[std::min(periods.size() - 1, periods.size() * 99 / 100)], periods.back());
+    }
     printRow("onset interval read at 48 kHz - intended gap", nominalVsIntended);
     if (!verbose)
         return;
-    std::printf("  %3s %4s %10s %7s %10s %10s %10s %8s %5s\n", "#", "code", "intended", "pause", "observed",
-                "own clock", "obs-own", "asked", "late");
+    std::printf("  %3s %4s %10s %7s %10s %10s %10s %8s %7s %5s\n", "#", "code", "intended", "pause", "observed",
+                "own clock", "obs-own", "asked", "gap", "late");
     for (std::size_t i = 0; i < pb.found.size() && i < pb.onsets.size(); ++i) {
         const double obs = i ? 1000.0 * (pb.timeline[i] - pb.timeline[i - 1]) : 0.0;
         const double own = i ? ms(pb.onsets[i].onset - pb.onsets[i - 1].onset) : 0.0;
         const double ask = i < pb.asks.size() ? ms(pb.asks[i].at - pb.asks[i].cause) : std::nan("");
-        std::printf("  %3zu %4d %10.3f %7lld %10.3f %10.3f %+10.3f %8.3f %5s\n", i, pb.onsets[i].code,
+        std::printf("  %3zu %4d %10.3f %7lld %10.3f %10.3f %+10.3f %8.3f %7.1f %5s\n", i, pb.onsets[i].code,
                     i ? tune.gapsMs[i - 1] : 0.0, static_cast<long long>(pause[i]), obs, own, obs - own, ask,
-                    pb.onsets[i].late ? "late" : "");
+                    i < pb.gapAround.size() ? pb.gapAround[i] : 0.0, pb.onsets[i].late ? "late" : "");
     }
 }
 
@@ -352,6 +171,7 @@ void runCondition(const char *name, bool loaded, Rig &rig, const Tune &tune)
                 name, tune.keys.size(), loadAverage(), sysconf(_SC_NPROCESSORS_ONLN), cpuPressure(),
                 schedulingPolicy());
 
+    const double steal0 = stealMs();
     const Recording rec = record(rig, tune);
     const std::size_t n = tune.keys.size();
     if (std::size_t(rec.lines.size()) != n || rec.onsets.size() != n) {
@@ -373,6 +193,8 @@ void runCondition(const char *name, bool loaded, Rig &rig, const Tune &tune)
     const Playback pb = play(rig);
     printPlayback(tune, pause, pb, goal, rig.verbose);
 
+    std::printf("machine: hypervisor steal time %.0f ms over this condition, CPU pressure now %.1f %%\n",
+                stealMs() - steal0, cpuPressure());
     std::printf("cpu (%% of one core; goal <= 5 %% while waiting)\n");
     std::printf("  recording, %5.1f s (presses and waits):  process %5.2f %%  UI thread %5.2f %%\n",
                 rec.cpuAll.seconds, rec.cpuAll.process, rec.cpuAll.ui);
