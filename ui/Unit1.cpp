@@ -64,7 +64,7 @@ TForm1::TForm1(const Options &options, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     m_state.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    m_recorder.setCountDisplay([this](std::int64_t v) { lblTimer->setText(QString::number(v)); });
+    m_recorder.setCountDisplay([this](std::int64_t v) { showPlayCounter(v); });
     buildWindow();
     m_keys = std::make_unique<KeyDispatcher>(*this);
     qApp->installEventFilter(m_keys.get());
@@ -165,6 +165,7 @@ void TForm1::buildPad()
     lblTimer->setObjectName(QStringLiteral("lblTimer"));
     lblTimer->setGeometry(174, 57, 36, 13);
     lblTimer->hide();
+    lblTimer->installEventFilter(this);
 
     Bevel2 = new QFrame(Kontroller);
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
@@ -398,6 +399,8 @@ void TForm1::KontrollerDblClick()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblTimer && event->type() == QEvent::Show)
+        lblTimer->setText(QString::number(m_timerValue));
     if (watched != Kontroller)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

@@ -102,6 +102,8 @@ public:
     void KontrollerDblClick();
     void recountLabel();
     QString statusText() const;
+    // The running wait-cycle count written to the hidden timer label.
+    std::int64_t timerValue() const { return m_timerValue; }
     void setStatusText(const QString &text);
 
     // Outer (frame) geometry as the platform reports it.
@@ -243,6 +245,7 @@ private:
     QStringList m_arguments;
     QString m_openFileName;
     QString m_bkHeight;
+    std::int64_t m_timerValue = 0;
     NoteListModel *m_listModel = nullptr;
     QSize m_wantedOuter;
     QList<QColor> m_customColors;

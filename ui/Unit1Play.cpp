@@ -176,7 +176,11 @@ void TForm1::flashButton(int code)
 
 void TForm1::showPlayCounter(std::int64_t value)
 {
-    lblTimer->setText(QString::number(value));
+    // The timer label is written a thousand times a second and never shown:
+    // while hidden it keeps the number and takes the text when it is shown.
+    m_timerValue = value;
+    if (lblTimer->isVisible())
+        lblTimer->setText(QString::number(value));
 }
 
 void TForm1::leavePlaying()

@@ -268,3 +268,18 @@ TEST(Player, EmptyListDoesNothing)
     r.player.play(lines, host);
     EXPECT_TRUE(host.log.isEmpty());
 }
+
+TEST(Player, ASlowFirstPassDoesNotShortenTheFirstGap)
+{
+    PlayerRig r;
+    ListLines lines({"00=0", "01=40", "02=40"});
+    Host host(lines);
+    // The switch to Playing is painted in the first event pass and takes 5 ms.
+    const TimePoint t0 = r.clock.t;
+    r.pump.at(t0, [&] { r.clock.advance(milliseconds(5)); });
+    r.player.play(lines, host);
+    ASSERT_EQ(r.sink.calls.size(), 3u);
+    EXPECT_GE(r.sink.calls[0].cause, t0 + milliseconds(5)); // not asked for in the past
+    EXPECT_EQ(r.sink.calls[1].cause - r.sink.calls[0].cause, milliseconds(40));
+    EXPECT_EQ(r.sink.calls[2].cause - r.sink.calls[1].cause, milliseconds(40));
+}

@@ -384,3 +384,15 @@ TEST(MainWindow, CommandLineOpensAnExistingFileAndReportsAMissingOne)
     EXPECT_EQ(folder.form->state().TimeStep, 500);
     EXPECT_FALSE(folder.form->state().CommandLineOpen);
 }
+
+TEST(MainWindow, TimerLabelTakesTheCountWhenShown)
+{
+    Window w;
+    TForm1 &f = *w.form;
+    f.oto_kayit->click();
+    w.stopAfter(25);
+    w.key(Qt::Key_A);
+    EXPECT_GE(f.timerValue(), 20);
+    f.lblTimer->show();
+    EXPECT_EQ(f.lblTimer->text(), QString::number(f.timerValue()));
+}
