@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace sev {
 
@@ -56,6 +57,14 @@ QColor toQColor(TColor c)
 TColor fromQColor(const QColor &c)
 {
     return rgbColor(c.red(), c.green(), c.blue());
+}
+
+void setBackground(QWidget *w, TColor c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
 }
 
 } // namespace sev

@@ -4,8 +4,12 @@
 #include "core/Color.h"
 #include <QColor>
 
+class QWidget;
+
 namespace sev {
 QColor toQColor(TColor c);
 // A fixed colour from what a colour dialog picked (never a system colour).
 TColor fromQColor(const QColor &c);
+// Fills a widget's background with a stored colour.
+void setBackground(QWidget *w, TColor c);
 } // namespace sev

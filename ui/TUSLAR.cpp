@@ -32,13 +32,6 @@ constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 358;
 constexpr int kMargin = 2;
 
-void setBackground(QWidget *w, TColor c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, toQColor(c));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 void setTextColor(QLabel *label, TColor c)
 {

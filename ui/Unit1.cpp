@@ -38,13 +38,6 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
     return f;
 }
 
-void setBackground(QWidget *w, TColor c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, toQColor(c));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 } // namespace
 

@@ -8,38 +8,28 @@
 
 namespace sev {
 
-namespace {
-void fill(QWidget *w, TColor c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, toQColor(c));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-} // namespace
-
 void TForm1::setWindowColor(TColor c)
 {
     m_windowColor = c;
-    fill(this, c);
+    setBackground(this, c);
 }
 
 void TForm1::setPanel1Color(TColor c)
 {
     m_panel1Color = c;
-    fill(Panel1, c);
+    setBackground(Panel1, c);
 }
 
 void TForm1::setPanel2Color(TColor c)
 {
     m_panel2Color = c;
-    fill(Panel2, c);
+    setBackground(Panel2, c);
 }
 
 void TForm1::setKontrollerColor(TColor c)
 {
     m_kontrollerColor = c;
-    fill(Kontroller, c);
+    setBackground(Kontroller, c);
 }
 
 void TForm1::setListColor(TColor c)
