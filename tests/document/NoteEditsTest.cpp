@@ -1,4 +1,5 @@
 // The line operations: Apply, Delete, the All +/All - walk and Reset.
+#include "tests/support/ErrorText.h"
 #include "document/NoteEdits.h"
 #include "core/Errors.h"
 #include "core/NoteTable.h"
@@ -7,6 +8,7 @@
 #include <limits>
 
 using namespace sev;
+using sevtest::errorOf;
 
 namespace {
 
@@ -19,15 +21,6 @@ void fill(NoteList &list, std::initializer_list<const char *> lines)
 QStringList notes(const NoteList &list) { return QStringList(list.noteLines()); }
 QStringList shown(const NoteList &list) { return QStringList(list.displayLines()); }
 
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const CommandError &e) {
-        return e.text();
-    }
-    return QStringLiteral("<no error>");
-}
 
 const QString &item(int code) { return noteTable()[code].displayLine; }
 

@@ -1,4 +1,5 @@
 // Reading and writing note-list files and the text export, byte for byte.
+#include "tests/support/ErrorText.h"
 #include "document/NoteFile.h"
 #include "core/Errors.h"
 #include "tests/support/TestSupport.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 using namespace sev;
+using sevtest::errorOf;
 
 namespace {
 
@@ -41,15 +43,6 @@ protected:
         QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         return f.readAll();
-    }
-    QString errorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const CommandError &e) {
-            return e.text();
-        }
-        return QStringLiteral("<no error>");
     }
     QTemporaryDir dir{sevtest::scratchDir() + QStringLiteral("/files-XXXXXX")};
 };
