@@ -211,6 +211,11 @@ private:
     QAction *addMenuEntry(QMenu *menu, const char *name, Action *linked,
                           const QString &ownCaption = QString());
     void runMenuEntry(QAction *qa);
+    struct ShortcutTarget {
+        const MenuEntry *entry = nullptr;
+        Action *action = nullptr;
+    };
+    ShortcutTarget findShortcut(quint16 value) const;
     void wireDocumentCommands();
     void wireViewCommands();
     void scaleControls(QWidget *container, int m, int d);

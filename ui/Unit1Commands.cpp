@@ -268,25 +268,32 @@ void TForm1::buildMenu()
     addMenuEntry(m, "k1", act("mncikis"));
 }
 
-bool TForm1::dispatchShortcut(quint16 value)
+TForm1::ShortcutTarget TForm1::findShortcut(quint16 value) const
 {
     if (value == 0)
-        return false;
-    // Pop-up menu entries first (a hidden or disabled entry does not fire),
-    // then the window's actions in list order: the lower note code wins.
-    for (const MenuEntry &e : std::as_const(m_menuEntries)) {
-        const quint16 sc = e.linked ? e.linked->shortcut() : e.shortcut;
-        if (sc != value)
-            continue;
-        if (!e.qaction->isEnabled())
-            return true;
-        runMenuEntry(e.qaction);
+        return {};
+    // Pop-up menu entries first, then the window's actions in list order:
+    // the lower note code wins a shared key.
+    for (const MenuEntry &e : m_menuEntries)
+        if ((e.linked ? e.linked->shortcut() : e.shortcut) == value)
+            return {&e, nullptr};
+    for (Action *a : m_actionList)
+        if (a->shortcut() == value)
+            return {nullptr, a};
+    return {};
+}
+
+bool TForm1::dispatchShortcut(quint16 value)
+{
+    const ShortcutTarget t = findShortcut(value);
+    if (t.entry) {
+        // A hidden or disabled entry takes the key but does not fire.
+        if (t.entry->qaction->isEnabled())
+            runMenuEntry(t.entry->qaction);
         return true;
     }
-    for (Action *a : std::as_const(m_actionList)) {
-        if (a->shortcut() != value)
-            continue;
-        runCommand(this, [a] { a->execute(); });
+    if (t.action) {
+        runCommand(this, [a = t.action] { a->execute(); });
         return true;
     }
     return false;
@@ -294,15 +301,8 @@ bool TForm1::dispatchShortcut(quint16 value)
 
 bool TForm1::isShortcutBound(quint16 value) const
 {
-    if (value == 0)
-        return false;
-    for (const MenuEntry &e : m_menuEntries)
-        if ((e.linked ? e.linked->shortcut() : e.shortcut) == value)
-            return true;
-    for (Action *a : m_actionList)
-        if (a->shortcut() == value)
-            return true;
-    return false;
+    const ShortcutTarget t = findShortcut(value);
+    return t.entry || t.action;
 }
 
 void TForm1::runMenuCommand(const QString &actionName)
