@@ -84,6 +84,8 @@ void TForm1::ScaleBy(int m, int d)
     }
     ToolBar1->setSeparatorWidth(mulDiv(ToolBar1->separatorWidth(), m, d));
     scaleFont(this, m, d);
+    // The list's lines grow with its font, or scaled text would overlap.
+    ListBox1->setLineHeight(mulDiv(ListBox1->lineHeight(), m, d));
     setFixedSize(mulDiv(width(), m, d), mulDiv(height(), m, d));
     move(topLeft);
     if (wasVisible)

@@ -135,6 +135,7 @@ TEST_F(ProgramTest, StoredScaleIsAppliedOnceAndRoundTripsWithoutDrift)
     EXPECT_EQ(f.state().ViewScale, 125);
     EXPECT_TRUE(f.state().ScaleApplied);
     EXPECT_EQ(f.N[1]->geometry(), QRect(66, 10, 58, 48)); // 53,8,46,38 scaled by 125 %
+    EXPECT_EQ(f.ListBox1->lineHeight(), 16); // 13 px lines scaled with their font
     // Hiding and showing again does not apply it a second time.
     f.hide();
     f.show();
@@ -142,6 +143,7 @@ TEST_F(ProgramTest, StoredScaleIsAppliedOnceAndRoundTripsWithoutDrift)
     QTest::keyClick(&f, Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
     EXPECT_EQ(f.state().ViewScale, 0);
     EXPECT_EQ(f.N[1]->geometry(), QRect(53, 8, 46, 38));
+    EXPECT_EQ(f.ListBox1->lineHeight(), 13);
     f.runMenuCommand(QStringLiteral("mn200"));
     f.runMenuCommand(QStringLiteral("mn100"));
     for (int i = 0; i < 14; ++i) {
