@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/IntText.h"
 #include "core/NoteTable.h"
+#include "core/ScopeGuard.h"
 
 namespace sev {
 
@@ -18,7 +19,7 @@ void Player::play(PlayerLines &lines, PlayerHost &host)
     if (m_playing || lines.count() == 0)
         return;
     m_playing = true;
-    struct Guard { bool &flag; ~Guard() { flag = false; } } guard{m_playing};
+    const ScopeGuard done([this] { m_playing = false; });
 
     host.enterPlaying();
     m_state.FreeMode = true;
@@ -41,7 +42,6 @@ bool Player::waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &h
     for (std::int64_t j = 1; j <= cycles; ++j) {
         if (m_state.StopPlayback)
             return false;
-        m_state.PlayCounter = j;
         host.showPlayCounter(j);
         m_pump.processEventsOnce();
         const Duration modal = m_pump.modalTime();
@@ -75,7 +75,6 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
     for (qsizetype i = 0; i < n; ++i) {
         if (m_state.StopPlayback)
             return;
-        m_state.PlayCounter = 0;
         lines.setPosition(lines.position() + 1);
         host.selectVisible(i - 1);
         const qsizetype pos = lines.position();

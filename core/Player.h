@@ -26,8 +26,8 @@ public:
 class PlayerHost {
 public:
     virtual ~PlayerHost() = default;
-    // Status text, base colour, repaint, tool buttons, note actions, list: the
-    // switch to Playing (start steps 3 to 9).
+    // The switch to Playing: status text, base colour, repaint, tool
+    // buttons, note actions and list.
     virtual void enterPlaying() = 0;
     // Clear both selections.
     virtual void clearSelections() = 0;
@@ -47,7 +47,7 @@ public:
 
     bool playing() const { return m_playing; }
 
-    // Plays the list (start steps 2 onwards; the window has moved the focus).
+    // Plays the list (the window has already moved the focus to it).
     // Returns when playback has ended. A malformed line ends playback in full
     // and then throws CommandError. Does nothing while already playing.
     void play(PlayerLines &lines, PlayerHost &host);

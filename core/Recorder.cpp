@@ -1,4 +1,5 @@
 #include "core/Recorder.h"
+#include "core/ScopeGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ void Recorder::pressRecorded(TimePoint cause)
 void Recorder::runLoop()
 {
     m_counting = true;
-    struct Guard { bool &flag; ~Guard() { flag = false; } } guard{m_counting};
+    const ScopeGuard done([this] { m_counting = false; });
 
     // Cycle n of the loop ends at the deadline start + n ms. Only modal
     // interactions move the deadlines (by the time they were open); ordinary

@@ -1,7 +1,7 @@
 #pragma once
-// The note list document: the numeric list `Nota_Listesi` (note lines such as
-// "05=120", what files store and the player reads) and the visible list
-// `ListBox1` (display lines such as "LA (05)"), kept parallel, with the
+// The note list document: the numeric list (note lines such as "05=120",
+// what files store and the player reads) and the visible list (display
+// lines such as "LA (05)", what the window shows), kept parallel, with the
 // numeric list's current position and its remembered encoding.
 //
 // Lines are plain QStrings; display lines of the fourteen notes share the

@@ -17,7 +17,7 @@ TimeCaptions timeCaptions(std::int32_t step)
             QStringLiteral("Tüm Nota  + ") + n, QStringLiteral("Tüm Nota  - ") + n};
 }
 
-void loadSettings(const SettingsStore &store, SettingsTarget &target, AppState &state)
+void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsValues &state)
 {
     SettingTexts t;
     try {
@@ -39,11 +39,11 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, AppState &
     if (!t[kc].isEmpty())
         target.setWindowColor(textToColor(t[kc]));
     if (!t[ir].isEmpty()) {
-        target.setPanel1Color(textToColor(t[ir]));
-        target.setPanel2Color(textToColor(t[ir]));
+        target.setChangePanelColor(textToColor(t[ir]));
+        target.setMessagePanelColor(textToColor(t[ir]));
     }
     if (!t[zr].isEmpty())
-        target.setKontrollerColor(textToColor(t[zr]));
+        target.setPadColor(textToColor(t[zr]));
     if (!t[lz].isEmpty())
         target.setListColor(textToColor(t[lz]));
     if (!t[ly].isEmpty())
@@ -54,12 +54,12 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, AppState &
         target.setAllButtonsFaceColor(textToColor(t[bz]));
 }
 
-bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const AppState &state)
+bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state)
 {
     SettingTexts t;
     t[kc] = colorToText(target.windowColor());
-    t[ir] = colorToText(target.panel1Color());
-    t[zr] = colorToText(target.kontrollerColor());
+    t[ir] = colorToText(target.changePanelColor());
+    t[zr] = colorToText(target.padColor());
     t[by] = colorToText(target.noteButtonTextColor());
     t[bz] = colorToText(target.noteButtonFaceColor());
     t[lz] = colorToText(target.listColor());

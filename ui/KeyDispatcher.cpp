@@ -1,22 +1,25 @@
 #include "ui/KeyDispatcher.h"
 
-#include "core/TimeBase.h"
 #include "settings/VirtualKeys.h"
-#include "ui/Unit1.h"
+#include "ui/CommandMap.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace sev {
 
-KeyDispatcher::KeyDispatcher(TForm1 &form) : QObject(&form), m_form(form) {}
+KeyDispatcher::KeyDispatcher(QWidget &window, Clock &clock, CommandMap &commands, CauseTime &cause,
+                             std::function<void()> beforeInput)
+    : QObject(&window), m_window(window), m_clock(clock), m_commands(commands), m_cause(cause),
+      m_beforeInput(std::move(beforeInput))
+{
+}
 
-bool KeyDispatcher::inMainWindow(QObject *watched) const
+bool KeyDispatcher::inWindow(QObject *watched) const
 {
     auto *w = qobject_cast<QWidget *>(watched);
-    return w && w->window() == &m_form;
+    return w && w->window() == &m_window;
 }
 
 bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
@@ -25,37 +28,37 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         // Taken at the first sight of the event: the note's onset is placed
         // from here, whatever happens before the sound is asked for.
-        const TimePoint arrived = m_form.clock().now();
-        if (!inMainWindow(watched))
+        const TimePoint arrived = m_clock.now();
+        if (!inWindow(watched))
             return false;
         auto *ke = static_cast<QKeyEvent *>(event);
-        m_form.endPadDrag();
+        m_beforeInput();
         const auto value = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
         if (!value)
             return false;
         if (ke->isAutoRepeat()) {
             // A held key plays once; the repeats of a bound key go nowhere.
-            return m_form.isShortcutBound(*value);
+            return m_commands.isShortcutBound(*value);
         }
-        m_form.setCauseTime(arrived);
-        const bool handled = m_form.dispatchShortcut(*value);
-        m_form.clearCauseTime();
+        m_cause.set(arrived);
+        const bool handled = m_commands.dispatchShortcut(*value);
+        m_cause.clear();
         return handled;
     }
     case QEvent::MouseButtonPress:
-        if (inMainWindow(watched))
-            m_form.setCauseTime(m_form.clock().now());
+        if (inWindow(watched))
+            m_cause.set(m_clock.now());
         return false;
     case QEvent::MouseButtonRelease:
-        if (inMainWindow(watched))
-            m_form.clearCauseTime();
+        if (inWindow(watched))
+            m_cause.clear();
         return false;
     case QEvent::ContextMenu: {
-        if (!inMainWindow(watched))
+        if (!inWindow(watched))
             return false;
         auto *ce = static_cast<QContextMenuEvent *>(event);
-        m_form.endPadDrag();
-        m_form.popupMenu(ce->globalPos());
+        m_beforeInput();
+        m_commands.popup(ce->globalPos());
         return true;
     }
     default:

@@ -1,28 +1,55 @@
 #pragma once
 // The main window's key dispatcher: an application event filter that sees a
 // key press before any control of the main window does, notes when it
-// arrived (the cause time of the sound), and runs the command bound to it in
-// the window's order: pop-up menu entries, then the window's actions, else
-// the key goes on to the focused control. It also opens the pop-up menu on a
+// arrived (the cause time of the sound), and runs the command bound to it
+// through the command map: pop-up menu entries, then the actions, else the
+// key goes on to the focused control. It also opens the pop-up menu on a
 // right click anywhere on the window.
+#include "core/TimeBase.h"
+
 #include <QObject>
+#include <functional>
+
+class QWidget;
 
 namespace sev {
 
-class TForm1;
+class CommandMap;
+
+// The time of the input event being handled (the key or mouse press that
+// caused the current command), or now when there is none.
+class CauseTime {
+public:
+    explicit CauseTime(Clock &clock) : m_clock(clock) {}
+    TimePoint get() const { return m_has ? m_time : m_clock.now(); }
+    void set(TimePoint t) { m_time = t; m_has = true; }
+    void clear() { m_has = false; }
+
+private:
+    Clock &m_clock;
+    TimePoint m_time{};
+    bool m_has = false;
+};
 
 class KeyDispatcher : public QObject {
     Q_OBJECT
 public:
-    explicit KeyDispatcher(TForm1 &form);
+    // beforeInput runs on every key press and right click in the
+    // window before it is handled (the window ends a drag by its pad there).
+    KeyDispatcher(QWidget &window, Clock &clock, CommandMap &commands, CauseTime &cause,
+                  std::function<void()> beforeInput);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool inMainWindow(QObject *watched) const;
+    bool inWindow(QObject *watched) const;
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    Clock &m_clock;
+    CommandMap &m_commands;
+    CauseTime &m_cause;
+    std::function<void()> m_beforeInput;
 };
 
 } // namespace sev

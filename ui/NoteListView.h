@@ -1,5 +1,5 @@
 #pragma once
-// The visible note list `ListBox1`: a borderless list box of seven columns,
+// The visible note list: a borderless list box of seven columns,
 // each a seventh of the width, lines 13 pixels high. Lines fill a column
 // from top to bottom before the next column begins; the list scrolls
 // sideways a column at a time. Single selection (selectedIndex, -1 none).
@@ -8,8 +8,8 @@
 // list of a million lines shows and scrolls as fast as one of ten.
 //
 // Signals stand for the list box's events: itemSelected when the user
-// selects a line by mouse or keyboard (ListBox1Click), itemDoubleClicked for
-// a double click anywhere in the list (ListBox1DblClick). Setting the
+// selects a line by mouse or keyboard (selectListLine), itemDoubleClicked for
+// a double click anywhere in the list (listDoubleClicked). Setting the
 // selection from code emits nothing. Disabled, it draws its text dimmed and
 // takes no input.
 #include <QAbstractItemModel>

@@ -8,34 +8,41 @@
 #include "ui/ErrorHandler.h"
 #include "ui/FileTypeCommand.h"
 #include "ui/QtEventPump.h"
-#include "ui/TUSLAR.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/frm_abt.h"
+#include "ui/KeyDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/MainWindowSettings.h"
+#include "ui/HelpWindow.h"
+#include "ui/AboutBox.h"
 
 namespace sev {
 
 Program::Program(const Options &options)
     : m_store(std::make_unique<SettingsStore>())
 {
-    TForm1::Options fo;
+    MainWindow::Options fo;
     fo.sound = options.sound;
     fo.arguments = options.arguments;
-    m_form = std::make_unique<TForm1>(fo);
-    TForm1 *form = m_form.get();
-    form->loadSettingsHook = [this, form] { loadSettings(*m_store, *form, form->state()); };
-    form->saveSettingsHook = [this, form] { saveSettings(*m_store, *form, form->state()); };
-    form->FormCreate();
+    m_form = std::make_unique<MainWindow>(fo);
+    MainWindow *form = m_form.get();
+    form->loadSettingsHook = [this, form] {
+        MainWindowSettings target(*form);
+        loadSettings(*m_store, target, form->ownState());
+    };
+    form->saveSettingsHook = [this, form] {
+        const MainWindowSettings target(*form);
+        saveSettings(*m_store, target, form->ownState());
+    };
+    form->startUp();
 
-    m_help = new TForm3(form);
+    m_help = new HelpWindow(form);
     const QString keyPath = options.keyFilePath.isEmpty()
-                                ? KeyFile::chooseLocation(form->state().ProgramDir)
+                                ? KeyFile::chooseLocation(form->ownState().ProgramDir)
                                 : options.keyFilePath;
-    m_keys = new TFRMTUS(form, keyPath, [form](int code, std::uint16_t value) {
+    m_keys = new KeyDialog(form, keyPath, [form](int code, std::uint16_t value) {
         if (Action *a = form->noteAction(code))
             a->setShortcut(value);
     });
-    m_about = new Tabtx(form);
+    m_about = new AboutBox(form);
     wireCommands();
 }
 
@@ -46,8 +53,8 @@ Program::~Program()
 
 void Program::wireCommands()
 {
-    TForm1 *form = m_form.get();
-    form->action(QStringLiteral("mnyardim"))->setHandler([this, form] {
+    MainWindow *form = m_form.get();
+    form->action(QStringLiteral("help"))->setHandler([this, form] {
         form->stopRecording();
         m_help->showWindow();
     });
@@ -55,18 +62,18 @@ void Program::wireCommands()
         form->stopRecording();
         m_about->showWindow();
     };
-    form->action(QStringLiteral("mnben"))->setHandler(showAbout);
-    form->bilgiClick = showAbout;
-    form->action(QStringLiteral("mnklavye"))->setHandler([this, form] {
+    form->action(QStringLiteral("about"))->setHandler(showAbout);
+    form->showAboutHook = showAbout;
+    form->action(QStringLiteral("key-settings"))->setHandler([this, form] {
         form->stopRecording();
         ModalScope modal;
         m_keys->exec();
     });
-    form->action(QStringLiteral("mnyenisurum"))->setHandler([form] {
+    form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->stopRecording();
         openWebPage(maker::webAddress());
     });
-    form->DosyaTrTanmla1Click = [form] {
+    form->registerFileTypeHook = [form] {
         ModalScope modal;
         registerFileTypeCommand(form);
     };

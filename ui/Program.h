@@ -8,10 +8,10 @@
 
 namespace sev {
 
-class TForm1;
-class TForm3;
-class TFRMTUS;
-class Tabtx;
+class MainWindow;
+class HelpWindow;
+class KeyDialog;
+class AboutBox;
 class SettingsStore;
 
 class Program {
@@ -25,20 +25,20 @@ public:
     explicit Program(const Options &options);
     ~Program();
 
-    TForm1 &form() { return *m_form; }
-    TForm3 &help() { return *m_help; }
-    TFRMTUS &keys() { return *m_keys; }
-    Tabtx &about() { return *m_about; }
+    MainWindow &form() { return *m_form; }
+    HelpWindow &help() { return *m_help; }
+    KeyDialog &keys() { return *m_keys; }
+    AboutBox &about() { return *m_about; }
     SettingsStore &settingsStore() { return *m_store; }
 
 private:
     void wireCommands();
 
     std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<TForm1> m_form;
-    TForm3 *m_help = nullptr;   // owned by the main window
-    TFRMTUS *m_keys = nullptr;  // owned by the main window
-    Tabtx *m_about = nullptr;   // owned by the main window
+    std::unique_ptr<MainWindow> m_form;
+    HelpWindow *m_help = nullptr;   // owned by the main window
+    KeyDialog *m_keys = nullptr;  // owned by the main window
+    AboutBox *m_about = nullptr;   // owned by the main window
 };
 
 } // namespace sev

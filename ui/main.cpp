@@ -3,7 +3,7 @@
 #include "resources/app/AppResources.h"
 #include "ui/AppSetup.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>

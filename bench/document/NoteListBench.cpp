@@ -6,7 +6,7 @@
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
 #include "ui/NoteListView.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,25 +69,25 @@ int main(int argc, char **argv)
     }
 
     SilentSink sink;
-    TForm1::Options options;
+    MainWindow::Options options;
     options.sound = &sink;
-    TForm1 form(options);
-    form.FormCreate();
+    MainWindow form(options);
+    form.startUp();
     form.show();
-    form.mnliste(); // the list pane is open
+    form.toggleListPane(); // the list pane is open
     app.processEvents();
     NoteList &list = form.notes();
     const long baseMb = peakMegabytes();
 
     QElapsedTimer t;
     t.start();
-    form.state().CommandLineOpen = true; // no dialog: the name is given
+    form.ownState().CommandLineOpen = true; // no dialog: the name is given
     form.openFromCommandLine(input);
-    form.state().CommandLineOpen = false;
+    form.ownState().CommandLineOpen = false;
     app.processEvents();
     form.repaint();
     const double openS = t.nsecsElapsed() / 1e9;
-    if (list.count() != lines || form.ListBox1->count() != lines)
+    if (list.count() != lines || form.ui().noteListView->count() != lines)
         return 2;
 
     const QString output = dir.filePath(QStringLiteral("saved.znl"));
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     exportVisibleList(list, dir.filePath(QStringLiteral("export.txt")));
     const double exportS = t.nsecsElapsed() / 1e9;
 
-    form.state().TimeStep = 500;
+    form.ownState().TimeStep = 500;
     const QString firstBefore = list.noteLine(0);
     t.restart();
     form.shiftAll(true);
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         return 4;
 
     t.restart();
-    form.mntumsifirlaExecute();
+    form.resetAllPausesCommand();
     const double resetS = t.nsecsElapsed() / 1e9;
 
     std::printf("note list of %d lines (%lld bytes), Qt platform %s\n", lines,

@@ -10,7 +10,7 @@
 //               does not rely on the output's clock estimate
 #include "core/AudioOutput.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     options.sound = &audio;
     options.keyFilePath = scratch.filePath(QStringLiteral("Tuslar.ini"));
     sev::Program program(options);
-    sev::TForm1 &form = program.form();
+    sev::MainWindow &form = program.form();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "warning: the window was not exposed\n");

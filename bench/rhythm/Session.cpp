@@ -2,7 +2,7 @@
 
 #include "core/IntText.h"
 #include "document/NoteList.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -45,7 +45,7 @@ Tune makeTune(int presses)
 
 Recording record(Rig &rig, const Tune &tune)
 {
-    sev::TForm1 &form = rig.form;
+    sev::MainWindow &form = rig.form;
     const CpuClocks &cpu = rig.cpu;
     form.notes().clear();
     form.recountLabel();
@@ -93,7 +93,7 @@ Recording record(Rig &rig, const Tune &tune)
         idleFrom = cpu.snap();
         sleepUntil(last + milliseconds(3200));
         idleTo = cpu.snap();
-        QMetaObject::invokeMethod(form.DURUMM, "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form.ui().statusButton, "click", Qt::QueuedConnection);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     loop.exec();
@@ -110,7 +110,7 @@ int lineCode(const QString &line) { return sev::readIntStrict(QStringView(line).
 
 Playback play(Rig &rig)
 {
-    sev::TForm1 &form = rig.form;
+    sev::MainWindow &form = rig.form;
     sev::AudioOutput &audio = rig.audio;
     Playback p;
     audio.takeOnsets();
@@ -120,7 +120,7 @@ Playback play(Rig &rig)
     CpuClocks cpu = rig.cpu;
     cpu.setWatcher(watcher.cpuClock());
     const CpuSnap a = cpu.snap();
-    form.PLAY_Click(); // returns when the list has been played
+    form.play(); // returns when the list has been played
     const CpuSnap b = cpu.snap();
     p.cpu = cpuShare(a, b);
     QTest::qWait(400); // the last notes reach the file (the driver writes through a stdio buffer)

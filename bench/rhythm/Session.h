@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace sev { class TForm1; }
+namespace sev { class MainWindow; }
 
 namespace sevbench {
 
@@ -50,7 +50,7 @@ private:
 
 // What every run works on.
 struct Rig {
-    sev::TForm1 &form;
+    sev::MainWindow &form;
     sev::AudioOutput &audio;
     TimedSink &sink;
     QString streamFile;

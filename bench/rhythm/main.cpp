@@ -25,7 +25,7 @@
 #include "core/AudioOutput.h"
 #include "core/IntText.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -244,15 +244,15 @@ int main(int argc, char **argv)
     options.sound = &sink;
     options.keyFilePath = scratch.filePath(QStringLiteral("Tuslar.ini"));
     sev::Program program(options);
-    sev::TForm1 &form = program.form();
+    sev::MainWindow &form = program.form();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "warning: the window was not exposed\n");
     form.activateWindow();
     QTest::qWait(600); // the output's frame clock locks onto the driver
 
-    form.oto_kayit->click();
-    if (!form.oto_kayit->isChecked()) {
+    form.ui().autoRecord->click();
+    if (!form.ui().autoRecord->isChecked()) {
         std::fprintf(stderr, "the recording box did not get checked\n");
         return 1;
     }

@@ -25,11 +25,11 @@ public:
 
     TColor windowColor() const override { return window; }
     void setWindowColor(TColor c) override { window = c; note("kc", c); }
-    TColor panel1Color() const override { return panel1; }
-    void setPanel1Color(TColor c) override { panel1 = c; note("Panel1", c); }
-    void setPanel2Color(TColor c) override { panel2 = c; note("Panel2", c); }
-    TColor kontrollerColor() const override { return kontroller; }
-    void setKontrollerColor(TColor c) override { kontroller = c; note("zr", c); }
+    TColor changePanelColor() const override { return panel1; }
+    void setChangePanelColor(TColor c) override { panel1 = c; note("changePanel", c); }
+    void setMessagePanelColor(TColor c) override { panel2 = c; note("messagePanel", c); }
+    TColor padColor() const override { return kontroller; }
+    void setPadColor(TColor c) override { kontroller = c; note("zr", c); }
     TColor listColor() const override { return list; }
     void setListColor(TColor c) override { list = c; note("lz", c); }
     TColor listTextColor() const override { return listText; }
@@ -63,7 +63,7 @@ protected:
         return s.value(name).toString();
     }
     FakeWindow window;
-    AppState state;
+    SettingsValues state;
 };
 
 } // namespace
@@ -80,11 +80,11 @@ TEST(SettingsStoreLocation, PerUserFileUnderTheConfigFolder)
 TEST(TimeCaptions, TwoBlanksBeforeTheSignOfTheAllNotesCaptions)
 {
     const TimeCaptions c = timeCaptions(500);
-    EXPECT_EQ(c.mn1, QStringLiteral("Zaman + 500"));
-    EXPECT_EQ(c.mn2, QStringLiteral("Zaman - 500"));
-    EXPECT_EQ(c.mnt1, QStringLiteral("Tüm Nota  + 500"));
-    EXPECT_EQ(c.mnt2, QStringLiteral("Tüm Nota  - 500"));
-    EXPECT_EQ(timeCaptions(-3).mnt2, QStringLiteral("Tüm Nota  - -3"));
+    EXPECT_EQ(c.pausePlus, QStringLiteral("Zaman + 500"));
+    EXPECT_EQ(c.pauseMinus, QStringLiteral("Zaman - 500"));
+    EXPECT_EQ(c.allPausesPlus, QStringLiteral("Tüm Nota  + 500"));
+    EXPECT_EQ(c.allPausesMinus, QStringLiteral("Tüm Nota  - 500"));
+    EXPECT_EQ(timeCaptions(-3).allPausesMinus, QStringLiteral("Tüm Nota  - -3"));
 }
 
 TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
@@ -105,19 +105,19 @@ TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
 
     // And every value is stored as plain text, readable by the load again.
     FakeWindow again;
-    AppState state2;
+    SettingsValues state2;
     loadSettings(store(), again, state2);
-    EXPECT_EQ(again.log.size(), 9); // captions, kc, Panel1, Panel2, zr, lz, ly, by, bz
+    EXPECT_EQ(again.log.size(), 9); // captions, kc, changePanel, messagePanel, zr, lz, ly, by, bz
 }
 
-TEST_F(SettingsFixture, ColoursApplyInTheirOrderAndPanel2FollowsPanel1)
+TEST_F(SettingsFixture, ColoursApplyInTheirOrderAndTheMessagePanelFollowsTheChangePanel)
 {
     writeFile("[General]\nkc=clRed\nir=clGreen\nzr=clBlue\nby=clWhite\nbz=clBlack\n"
               "lz=clLime\nly=clNavy\nartirma=250\nGorunum=125\n");
     loadSettings(store(), window, state);
     EXPECT_EQ(state.TimeStep, 250);
     EXPECT_EQ(state.ViewScale, 125);
-    const QStringList expected{"captions 250", "kc clRed", "Panel1 clGreen", "Panel2 clGreen",
+    const QStringList expected{"captions 250", "kc clRed", "changePanel clGreen", "messagePanel clGreen",
                                "zr clBlue", "lz clLime", "ly clNavy", "by clWhite", "bz clBlack"};
     EXPECT_EQ(window.log, expected);
 }
@@ -154,7 +154,7 @@ TEST_F(SettingsFixture, StepAndScaleFallBackWithoutError)
     for (const Case &c : cases) {
         writeFile(QByteArray("[General]\nartirma=") + c.artirma + "\nGorunum=" + c.gorunum + "\n");
         FakeWindow w;
-        AppState s;
+        SettingsValues s;
         loadSettings(store(), w, s);
         EXPECT_EQ(s.TimeStep, c.step) << c.artirma;
         EXPECT_EQ(s.ViewScale, c.scale) << c.gorunum;
@@ -168,7 +168,7 @@ TEST_F(SettingsFixture, ValueOfAnotherTypeStopsBeforeAnythingIsApplied)
     for (const char *line : {"ir=a,b", "Gorunum=@ByteArray(12)", "kc=@Rect(1 2 3 4)", "LY=1,2"}) {
         writeFile(QByteArray("[General]\nzr=clRed\nartirma=250\n") + line + "\n");
         FakeWindow w;
-        AppState s;
+        SettingsValues s;
         try {
             loadSettings(store(), w, s);
             ADD_FAILURE() << "no error for " << line;
@@ -251,7 +251,7 @@ TEST_F(SettingsFixture, GarbageInEveryValueNeverCrashes)
         }
         writeFile(content);
         FakeWindow w;
-        AppState s;
+        SettingsValues s;
         try {
             loadSettings(store(), w, s);
         } catch (const CommandError &) {
@@ -260,7 +260,7 @@ TEST_F(SettingsFixture, GarbageInEveryValueNeverCrashes)
         // A close afterwards always leaves a file that loads cleanly.
         ASSERT_TRUE(saveSettings(store(), w, s)) << round;
         FakeWindow after;
-        AppState s2;
+        SettingsValues s2;
         EXPECT_NO_THROW(loadSettings(store(), after, s2)) << round;
         EXPECT_EQ(s2.TimeStep, s.TimeStep) << round;
     }

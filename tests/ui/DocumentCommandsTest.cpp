@@ -5,7 +5,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/Action.h"
 #include "ui/NoteListView.h"
-#include "ui/Unit1.h"
+#include "ui/ChangePanel.h"
+#include "ui/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,16 +41,16 @@ class Doc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::Options o;
+        MainWindow::Options o;
         o.sound = &sink;
         o.clock = &clock;
         o.pump = &pump;
-        form = std::make_unique<TForm1>(o);
+        form = std::make_unique<MainWindow>(o);
         form->loadSettingsHook = [this] {
-            form->state().TimeStep = 500;
+            form->ownState().TimeStep = 500;
             form->setTimeCaptions(500);
         };
-        form->FormCreate();
+        form->startUp();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -67,7 +68,7 @@ protected:
     // A recording that counts on until the scripted action runs.
     void whileRecording(std::function<void()> action)
     {
-        form->oto_kayit->click();
+        form->ui().autoRecord->click();
         pump.after(milliseconds(20), [this, action] {
             action();
             form->state().FreeMode = true;
@@ -80,46 +81,46 @@ protected:
     FakePump pump{clock};
     RecordingSink sink;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
 
 TEST_F(Doc, NewAsksOnlyWhenThereIsSomethingToClear)
 {
-    form->newClick();
+    form->newList();
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(form->Label5->text(), QString::fromUtf8("Toplam Nota Sayısı : 0"));
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 0"));
     fill({"00=0", "01=5"});
     dialogs.answers.push_back(MsgResult::No);
-    form->newClick();
+    form->newList();
     EXPECT_EQ(notes().size(), 2);
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listedeki Notalar Temizlenecek. Devam mı?"));
     EXPECT_EQ(lastMessage().title, QStringLiteral("Yeni"));
     EXPECT_EQ(lastMessage().icon, MsgIcon::Information);
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newClick();
+    form->newList();
     EXPECT_TRUE(notes().isEmpty());
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(form->ListBox1, QApplication::focusWidget());
+    EXPECT_EQ(form->ui().noteListView, QApplication::focusWidget());
 }
 
 TEST_F(Doc, OpenReadsTheFileAndKeepsEverythingWhenItCannot)
 {
     writeBytes(path("a.znl"), "00=0\r\n05=120\r\n13=7");
     dialogs.fileNames.push_back(path("a.znl"));
-    run("mndosyaac");
+    run("open-list");
     EXPECT_EQ(notes(), QStringList({"00=0", "05=120", "13=7"}));
     EXPECT_EQ(shown(), QStringList({"DO-K (00)", "LA (05)", QString::fromUtf8("BİTİŞ (13)")}));
-    EXPECT_EQ(form->Label5->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
-    EXPECT_EQ(form->ListBox1->selectedIndex(), -1);
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
+    EXPECT_EQ(form->ui().noteListView->selectedIndex(), -1);
     EXPECT_EQ(dialogs.requests.last().defaultSuffix, QStringLiteral("znl"));
 
     // A name that does not exist: reported, lists and label kept, window usable.
     dialogs.fileNames.push_back(path("missing.znl"));
-    form->runMenuCommand(QStringLiteral("mndosyaac"));
+    form->runMenuCommand(QStringLiteral("open-list"));
     EXPECT_EQ(notes().size(), 3);
-    EXPECT_EQ(form->Label5->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
     EXPECT_TRUE(form->isEnabled());
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(lastMessage().icon, MsgIcon::Error);
@@ -132,12 +133,12 @@ TEST_F(Doc, OpenWhileRecordingAsksFirst)
     writeBytes(path("b.znl"), "01=1\r\n");
     whileRecording([&] {
         dialogs.answers.push_back(MsgResult::No);
-        run("mndosyaac");
+        run("open-list");
         EXPECT_EQ(notes(), QStringList({"00=0", "00=0"}));
         EXPECT_FALSE(form->state().FreeMode);
         dialogs.answers.push_back(MsgResult::Yes);
         dialogs.fileNames.push_back(QString()); // cancelled
-        run("mndosyaac");
+        run("open-list");
         EXPECT_TRUE(form->state().FreeMode);
         EXPECT_EQ(form->statusText(), QString::fromUtf8("Kayıt İşlemi Tamamlandı"));
     });
@@ -150,148 +151,148 @@ TEST_F(Doc, OpenWhileRecordingAsksFirst)
 
 TEST_F(Doc, SaveAndExportWriteTheBytesOfTheFormats)
 {
-    form->saveClick();
-    form->mnnotadonusturExecute();
+    form->saveList();
+    form->exportText();
     EXPECT_TRUE(dialogs.requests.isEmpty()); // empty lists: no dialog at all
 
     fill({"00=0", "05=120"});
     dialogs.fileNames.push_back(path("s.znl"));
-    form->saveClick();
+    form->saveList();
     EXPECT_EQ(readAll(path("s.znl")), QByteArray("00=0\r\n05=120\r\n"));
 
     form->notes().clear();
     fill({"02=1", "13=2"});
     dialogs.fileNames.push_back(path("e.txt"));
-    run("mnnotadonustur");
+    run("export-text");
     EXPECT_EQ(dialogs.requests.last().defaultSuffix, QStringLiteral("txt"));
     EXPECT_EQ(readAll(path("e.txt")), QByteArray("M\xDD (02)\r\nB\xDDT\xDD\xDE (13)\r\n"));
 
     // A list opened from a UTF-8 file with a mark is saved with the mark.
     writeBytes(path("u.znl"), "\xEF\xBB\xBF" "03=4\r\n");
     dialogs.fileNames.push_back(path("u.znl"));
-    run("mndosyaac");
+    run("open-list");
     form->notes().clear();
     fill({"04=9"});
     dialogs.fileNames.push_back(path("u2.znl"));
-    form->saveClick();
+    form->saveList();
     EXPECT_EQ(readAll(path("u2.znl")), QByteArray("\xEF\xBB\xBF" "04=9\r\n"));
 }
 
 TEST_F(Doc, ChangePanelAppliesTheChosenNote)
 {
     fill({"00=1", "01=2", "02=350", "03=4", "04=5"});
-    form->ListBox1->setSelectedIndex(2);
-    run("mndegistir");
-    ASSERT_TRUE(form->Panel1->isVisible());
-    EXPECT_FALSE(form->Kontroller->isEnabled());
-    EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("Mİ (02)"));
-    form->ComboBox1->setCurrentIndex(10);
-    form->SpeedButton1->click();
+    form->ui().noteListView->setSelectedIndex(2);
+    run("change-note");
+    ASSERT_TRUE(form->ui().changePanel->isVisible());
+    EXPECT_FALSE(form->ui().pad->isEnabled());
+    EXPECT_EQ(form->ui().changePanel->newNoteBox()->currentIndex(), 0);
+    EXPECT_EQ(form->ui().changePanel->changedNoteLabel()->text(), QStringLiteral("Mİ (02)"));
+    form->ui().changePanel->newNoteBox()->setCurrentIndex(10);
+    form->ui().changePanel->listenNewButton()->click();
     EXPECT_EQ(sink.calls.back().code, 10);
-    form->SpeedButton4->click();
+    form->ui().changePanel->listenOldButton()->click();
     EXPECT_EQ(sink.calls.back().code, 2);
-    const QString label = form->Label5->text();
-    form->SpeedButton2->click();
+    const QString label = form->ui().noteCountLabel->text();
+    form->ui().changePanel->applyButton()->click();
     EXPECT_EQ(notes()[2], QStringLiteral("10=350"));
     EXPECT_EQ(shown()[2], QStringLiteral("SOL- (10)"));
-    EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_TRUE(form->Kontroller->isEnabled());
-    EXPECT_EQ(form->ListBox1->selectedIndex(), 2);
-    EXPECT_EQ(form->Label5->text(), label);
+    EXPECT_FALSE(form->ui().changePanel->isVisible());
+    EXPECT_TRUE(form->ui().pad->isEnabled());
+    EXPECT_EQ(form->ui().noteListView->selectedIndex(), 2);
+    EXPECT_EQ(form->ui().noteCountLabel->text(), label);
 }
 
 TEST_F(Doc, ChangeAndDeleteRefusals)
 {
-    run("mndegistir");
+    run("change-note");
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
     EXPECT_EQ(lastMessage().title, QStringLiteral("Hata"));
     EXPECT_EQ(lastMessage().icon, MsgIcon::Error);
-    run("mnsil");
+    run("delete-selected");
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."));
     EXPECT_EQ(lastMessage().icon, MsgIcon::Warning);
     fill({"00=1"});
-    run("mndegistir");
+    run("change-note");
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Seçili Nota Bulunamadı..."));
-    run("mnsil");
+    run("delete-selected");
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Silinecek Notayı Seçmelisiniz..."));
     EXPECT_EQ(lastMessage().icon, MsgIcon::Error);
-    form->ListBox1->setSelectedIndex(0);
-    run("mnsil");
+    form->ui().noteListView->setSelectedIndex(0);
+    run("delete-selected");
     EXPECT_TRUE(notes().isEmpty());
-    EXPECT_EQ(form->Label5->text(), QString::fromUtf8("Toplam Nota Sayısı : 0"));
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 0"));
 }
 
 TEST_F(Doc, ApplyAfterTheListWasEmptiedUnderThePanel)
 {
     fill({"00=1", "01=2"});
-    form->ListBox1->setSelectedIndex(1);
-    run("mndegistir");
+    form->ui().noteListView->setSelectedIndex(1);
+    run("change-note");
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newClick();
-    form->SpeedButton2->click();
+    form->newList();
+    form->ui().changePanel->applyButton()->click();
     EXPECT_EQ(lastMessage().icon, MsgIcon::Error);
-    EXPECT_TRUE(form->Panel1->isVisible());
-    form->SpeedButton3->click();
-    EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_TRUE(form->Kontroller->isEnabled());
+    EXPECT_TRUE(form->ui().changePanel->isVisible());
+    form->ui().changePanel->cancelButton()->click();
+    EXPECT_FALSE(form->ui().changePanel->isVisible());
+    EXPECT_TRUE(form->ui().pad->isEnabled());
 }
 
 TEST_F(Doc, TimeCommandsShiftResetAndStopAtABadPause)
 {
     fill({"05=120", "05=300", "05=-7", "00=0"});
-    run("mnt1");
+    run("all-pauses-plus");
     EXPECT_EQ(notes(), QStringList({"05=620", "05=800", "05=493", "00=500"}));
-    run("mnt2");
-    run("mnt2");
+    run("all-pauses-minus");
+    run("all-pauses-minus");
     EXPECT_EQ(notes(), QStringList({"05=0", "05=0", "05=0", "00=0"}));
     form->notes().setNoteLine(1, QStringLiteral("03=abc"));
-    run("mnt1");
+    run("all-pauses-plus");
     EXPECT_EQ(notes(), QStringList({"05=500", "03=abc", "05=0", "00=0"}));
     EXPECT_EQ(lastMessage().text, QStringLiteral("'abc' is not a valid integer value."));
-    run("mntumsifirla");
+    run("reset-all-pauses");
     EXPECT_EQ(notes(), QStringList({"05=0", "03=0", "05=0", "00=0"}));
     form->notes().clear();
-    run("mntumsifirla");
+    run("reset-all-pauses");
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
 }
 
 TEST_F(Doc, StepSettingKeepsItsRangeAndRewritesTheCaptions)
 {
     for (const char *bad : {"0", "1001", "-5", "abc", ""}) {
-        form->state().TimeStep = 77;
+        form->ownState().TimeStep = 77;
         dialogs.inputAnswers.push_back(QString::fromLatin1(bad));
-        run("mnayarlar");
-        EXPECT_EQ(form->state().TimeStep, 1) << bad;
+        run("time-step");
+        EXPECT_EQ(form->ownState().TimeStep, 1) << bad;
     }
     dialogs.inputAnswers.push_back(QStringLiteral("1000"));
-    run("mnayarlar");
-    EXPECT_EQ(form->state().TimeStep, 1000);
+    run("time-step");
+    EXPECT_EQ(form->ownState().TimeStep, 1000);
     dialogs.inputAnswers.push_back(QStringLiteral("250"));
-    run("mnayarlar");
+    run("time-step");
     EXPECT_EQ(dialogs.inputs.last(),
               QStringList({QString::fromUtf8("SABİT DEĞİŞİMİ"),
                            QString::fromUtf8("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
                            QStringLiteral("1000")}));
-    EXPECT_EQ(form->action("mn1")->caption(), QStringLiteral("Zaman + 250"));
-    EXPECT_EQ(form->action("mn2")->caption(), QStringLiteral("Zaman - 250"));
-    EXPECT_EQ(form->action("mnt1")->caption(), QString::fromUtf8("Tüm Nota  + 250"));
-    EXPECT_EQ(form->action("mnt2")->caption(), QString::fromUtf8("Tüm Nota  - 250"));
+    EXPECT_EQ(form->action("pause-plus")->caption(), QStringLiteral("Zaman + 250"));
+    EXPECT_EQ(form->action("pause-minus")->caption(), QStringLiteral("Zaman - 250"));
+    EXPECT_EQ(form->action("all-pauses-plus")->caption(), QString::fromUtf8("Tüm Nota  + 250"));
+    EXPECT_EQ(form->action("all-pauses-minus")->caption(), QString::fromUtf8("Tüm Nota  - 250"));
 }
 
 TEST_F(Doc, DoubleClickPlaysTheLinesNote)
 {
     fill({"13=0", "14=5"});
-    form->ListBox1->setSelectedIndex(0);
-    form->ListBox1DblClick();
+    form->ui().noteListView->setSelectedIndex(0);
+    form->listDoubleClicked();
     EXPECT_EQ(sink.calls.back().code, 13);
-    form->ListBox1->setSelectedIndex(1);
-    form->ListBox1DblClick();
+    form->ui().noteListView->setSelectedIndex(1);
+    form->listDoubleClicked();
     EXPECT_EQ(sink.calls.back().code, 14); // outside the table: the alert sound
-    form->ListBox1->setSelectedIndex(-1);
+    form->ui().noteListView->setSelectedIndex(-1);
     form->runMenuCommand(QString()); // nothing
     const auto before = sink.calls.size();
-    EXPECT_FALSE(form->runGuarded([this] { form->ListBox1DblClick(); }));
+    EXPECT_FALSE(form->runGuarded([this] { form->listDoubleClicked(); }));
     EXPECT_EQ(sink.calls.size(), before);
 }
 
@@ -299,11 +300,11 @@ TEST_F(Doc, DeleteDuringPlaybackStopsItFirst)
 {
     fill({"00=0", "01=100000", "02=0"});
     pump.after(seconds(1), [this] {
-        form->ListBox1->setEnabled(true); // the menu reaches the list's selection
-        form->ListBox1->setSelectedIndex(0);
-        run("mnsil");
+        form->ui().noteListView->setEnabled(true); // the menu reaches the list's selection
+        form->ui().noteListView->setSelectedIndex(0);
+        run("delete-selected");
     });
-    form->PLAY_Click();
+    form->play();
     EXPECT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(notes(), QStringList({"01=100000", "02=0"}));
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -1,5 +1,5 @@
-#include "ui/Unit3.h"
-#include "ui/frm_abt.h"
+#include "ui/HelpWindow.h"
+#include "ui/AboutBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using sev::Tabtx;
-using sev::TForm3;
+using sev::AboutBox;
+using sev::HelpWindow;
 
 namespace {
 
@@ -120,9 +120,9 @@ TEST_F(HelpAbout, HelpTextIsTheFiftyFourLinesByteForByte)
 {
     const QStringList expected = expectedHelpLines();
     ASSERT_EQ(expected.size(), 54);
-    EXPECT_EQ(TForm3::helpLines(), expected);
+    EXPECT_EQ(HelpWindow::helpLines(), expected);
 
-    TForm3 help(&owner);
+    HelpWindow help(&owner);
     const QString shown = help.memo()->toPlainText();
     EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
     EXPECT_EQ(help.memo()->document()->blockCount(), 54);
@@ -133,7 +133,7 @@ TEST_F(HelpAbout, HelpTextIsTheFiftyFourLinesByteForByte)
 
 TEST_F(HelpAbout, HelpWindowLayout)
 {
-    TForm3 help(&owner);
+    HelpWindow help(&owner);
     EXPECT_TRUE(help.isWindow());
     EXPECT_EQ(help.parentWidget(), &owner);
     EXPECT_TRUE(help.windowFlags() & Qt::FramelessWindowHint);
@@ -168,7 +168,7 @@ TEST_F(HelpAbout, HelpWindowLayout)
 
 TEST_F(HelpAbout, CloseButtonHidesAndTheScrollPositionIsKept)
 {
-    TForm3 help(&owner);
+    HelpWindow help(&owner);
     help.showWindow();
     ASSERT_TRUE(help.isVisible());
     QScrollBar *bar = help.memo()->verticalScrollBar();
@@ -188,21 +188,21 @@ TEST_F(HelpAbout, CloseButtonHidesAndTheScrollPositionIsKept)
 
 TEST_F(HelpAbout, ShowingAVisibleHelpWindowOnlyBringsItToTheFront)
 {
-    TForm3 help(&owner);
+    HelpWindow help(&owner);
     help.showWindow();
     help.move(help.pos() + QPoint(40, 30)); // the user has moved it
     const QPoint moved = help.pos();
     help.showWindow();
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.pos(), moved);
-    EXPECT_EQ(owner.findChildren<TForm3 *>().size(), 1);
+    EXPECT_EQ(owner.findChildren<HelpWindow *>().size(), 1);
 }
 
 // Without a window manager there is no system move; the window then follows
 // the mouse itself while a button is held on the title panel.
 TEST_F(HelpAbout, DraggingTheTitlePanelMovesTheWindowWithAnyButton)
 {
-    TForm3 help(&owner);
+    HelpWindow help(&owner);
     help.showWindow();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         SCOPED_TRACE(int(button));
@@ -230,8 +230,8 @@ TEST_F(HelpAbout, DraggingTheTitlePanelMovesTheWindowWithAnyButton)
 
 TEST_F(HelpAbout, AboutBoxTextAndLayout)
 {
-    Tabtx about(&owner);
-    EXPECT_EQ(Tabtx::aboutText(), QStringLiteral("www.sevrinto.example\rforum.sevrinto.example\r\r"
+    AboutBox about(&owner);
+    EXPECT_EQ(AboutBox::aboutText(), QStringLiteral("www.sevrinto.example\rforum.sevrinto.example\r\r"
                                                  "iletisim@sevrinto.example\r- 2015 -"));
     EXPECT_EQ(about.windowTitle(), u8s("Hakkında"));
     EXPECT_EQ(about.size(), QSize(236, 120));
@@ -256,7 +256,7 @@ TEST_F(HelpAbout, AboutBoxTextAndLayout)
 
 TEST_F(HelpAbout, AboutBoxHidesOnAnyKeyShiftAloneIncluded)
 {
-    Tabtx about(&owner);
+    AboutBox about(&owner);
     for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_A, Qt::Key_Escape,
                         Qt::Key_Tab, Qt::Key_Space, Qt::Key_F1}) {
         SCOPED_TRACE(int(key));
@@ -269,7 +269,7 @@ TEST_F(HelpAbout, AboutBoxHidesOnAnyKeyShiftAloneIncluded)
 
 TEST_F(HelpAbout, AboutBoxHidesOnAClickOnTheLabelOrAnywhereElse)
 {
-    Tabtx about(&owner);
+    AboutBox about(&owner);
     const QPoint spots[] = {about.label()->geometry().center(), QPoint(3, 3), QPoint(230, 115)};
     for (const QPoint &spot : spots) {
         SCOPED_TRACE(spot.x());

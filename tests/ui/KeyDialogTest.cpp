@@ -1,7 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/HotKeyField.h"
-#include "ui/RzButton.h"
-#include "ui/TUSLAR.h"
+#include "ui/PadButton.h"
+#include "ui/KeyDialog.h"
 
 #include <QFile>
 #include <QLabel>
@@ -28,9 +28,9 @@ protected:
     int applied = 0;
 
     QString path() const { return dir.path() + QStringLiteral("/Tuslar.ini"); }
-    std::unique_ptr<TFRMTUS> create()
+    std::unique_ptr<KeyDialog> create()
     {
-        return std::make_unique<TFRMTUS>(&owner, path(), [this](int code, std::uint16_t value) {
+        return std::make_unique<KeyDialog>(&owner, path(), [this](int code, std::uint16_t value) {
             actionKeys[static_cast<std::size_t>(code)] = value;
             ++applied;
         });
@@ -56,25 +56,25 @@ TEST_F(KeyDialogFixture, LayoutAndTexts)
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tuş Kısayol Atamaları"));
     EXPECT_EQ(dlg->size(), QSize(207, 358));
     EXPECT_TRUE(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(dlg->BtnKaydet->text(), QStringLiteral("&Kaydet"));
-    EXPECT_EQ(dlg->BtnVarsayilan->text(), QStringLiteral("&Varsayılan"));
-    EXPECT_EQ(dlg->BtnCikis->text(), QStringLiteral("Çı&kış"));
-    for (RzButton *b : {dlg->BtnKaydet, dlg->BtnVarsayilan, dlg->BtnCikis})
+    EXPECT_EQ(dlg->saveButton->text(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(dlg->defaultsButton->text(), QStringLiteral("&Varsayılan"));
+    EXPECT_EQ(dlg->exitButton->text(), QStringLiteral("Çı&kış"));
+    for (PadButton *b : {dlg->saveButton, dlg->defaultsButton, dlg->exitButton})
         EXPECT_FALSE(b->focusPolicy() & Qt::TabFocus);
-    EXPECT_EQ(dlg->NoteLabel[0]->text(), QStringLiteral("DO-K"));
-    EXPECT_EQ(dlg->NoteLabel[13]->text(), QStringLiteral("Bitiş"));
+    EXPECT_EQ(dlg->noteLabels[0]->text(), QStringLiteral("DO-K"));
+    EXPECT_EQ(dlg->noteLabels[13]->text(), QStringLiteral("Bitiş"));
     // Codes 00..06 on the left, 07..13 on the right, each label left of its field.
-    EXPECT_LT(dlg->HotKey[6]->x(), dlg->HotKey[7]->x());
-    EXPECT_EQ(dlg->HotKey[0]->y(), dlg->HotKey[7]->y());
-    EXPECT_LT(dlg->NoteLabel[3]->x(), dlg->HotKey[3]->x());
-    for (HotKeyField *f : dlg->HotKey) {
+    EXPECT_LT(dlg->keyFields[6]->x(), dlg->keyFields[7]->x());
+    EXPECT_EQ(dlg->keyFields[0]->y(), dlg->keyFields[7]->y());
+    EXPECT_LT(dlg->noteLabels[3]->x(), dlg->keyFields[3]->x());
+    for (HotKeyField *f : dlg->keyFields) {
         EXPECT_EQ(f->size(), QSize(49, 21));
         EXPECT_EQ(f->cursor().shape(), Qt::IBeamCursor);
     }
-    EXPECT_EQ(dlg->NotLabel->text(),
+    EXPECT_EQ(dlg->noteText->text(),
               QStringLiteral("Not: F1, F2, F3....... Tuş Sıralamasına\natama yapmayınız. Bu kısımlar\nkullanılmaktadır."));
-    EXPECT_TRUE(dlg->DikkatLabel->wordWrap());
-    EXPECT_TRUE(dlg->DikkatLabel->font().bold());
+    EXPECT_TRUE(dlg->warningText->wordWrap());
+    EXPECT_TRUE(dlg->warningText->font().bold());
 }
 
 TEST_F(KeyDialogFixture, NoFileMeansDefaultsInForceAndNoFileWritten)
@@ -83,7 +83,7 @@ TEST_F(KeyDialogFixture, NoFileMeansDefaultsInForceAndNoFileWritten)
     EXPECT_EQ(actionKeys, kDefaults);
     EXPECT_EQ(applied, 14);
     EXPECT_FALSE(QFile::exists(path()));
-    EXPECT_EQ(dlg->HotKey[9]->text(), QStringLiteral("Ş"));
+    EXPECT_EQ(dlg->keyFields[9]->text(), QStringLiteral("Ş"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -108,22 +108,22 @@ TEST_F(KeyDialogFixture, TypedKeyIsSavedReadBackAndApplied)
 {
     auto dlg = create();
     dlg->show();
-    HotKeyField *field = dlg->HotKey[0];
+    HotKeyField *field = dlg->keyFields[0];
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(field->value(), 24641);
     EXPECT_EQ(field->text(), QStringLiteral("Ctrl+Shift+A"));
     EXPECT_EQ(actionKeys[0], 65); // not in force before a save
 
-    QTest::mouseClick(dlg->BtnKaydet, Qt::LeftButton);
+    QTest::mouseClick(dlg->saveButton, Qt::LeftButton);
     EXPECT_TRUE(fileBytes().startsWith("24641\r\n83\r\n"));
     EXPECT_EQ(actionKeys[0], 24641);
     EXPECT_TRUE(dlg->isVisible());
 
     // Defaults at once; the file keeps the saved keys, and a new start brings them back.
-    QTest::mouseClick(dlg->BtnVarsayilan, Qt::LeftButton);
+    QTest::mouseClick(dlg->defaultsButton, Qt::LeftButton);
     EXPECT_EQ(actionKeys, kDefaults);
-    EXPECT_EQ(dlg->HotKey[0]->value(), 65);
+    EXPECT_EQ(dlg->keyFields[0]->value(), 65);
     EXPECT_TRUE(fileBytes().startsWith("24641\r\n"));
     auto next = create();
     EXPECT_EQ(actionKeys[0], 24641);
@@ -135,7 +135,7 @@ TEST_F(KeyDialogFixture, FieldTakesEveryKeyTabAndEscIncluded)
     dlg->show();
     dlg->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
-    HotKeyField *field = dlg->HotKey[2];
+    HotKeyField *field = dlg->keyFields[2];
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
     struct Case { Qt::Key key; Qt::KeyboardModifiers mods; std::uint16_t value; };
@@ -168,13 +168,13 @@ TEST_F(KeyDialogFixture, UnsavedEditStaysInTheFieldButIsNotApplied)
     auto dlg = create();
     owner.show();
     dlg->show();
-    QTest::keyClick(dlg->HotKey[4], Qt::Key_Z);
-    QTest::mouseClick(dlg->BtnCikis, Qt::LeftButton);
+    QTest::keyClick(dlg->keyFields[4], Qt::Key_Z);
+    QTest::mouseClick(dlg->exitButton, Qt::LeftButton);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(actionKeys[4], 71);
     EXPECT_FALSE(QFile::exists(path()));
     dlg->show();
-    EXPECT_EQ(dlg->HotKey[4]->value(), 'Z');
+    EXPECT_EQ(dlg->keyFields[4]->value(), 'Z');
     // Closing brings the owner to the front, also when another window was
     // active before the dialog was shown.
     QWidget other;
@@ -195,10 +195,10 @@ TEST_F(KeyDialogFixture, NonIntegerLineStopsTheLoadAndKeepsTheKeysInForce)
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' is not a valid integer value."));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(applied, 0); // at start-up the actions keep their default keys
-    EXPECT_EQ(dlg->HotKey[0]->value(), 81);
-    EXPECT_EQ(dlg->HotKey[1]->value(), 87);
-    EXPECT_EQ(dlg->HotKey[2]->value(), 68); // that field and the later ones as they were
-    EXPECT_EQ(dlg->HotKey[3]->value(), 70);
+    EXPECT_EQ(dlg->keyFields[0]->value(), 81);
+    EXPECT_EQ(dlg->keyFields[1]->value(), 87);
+    EXPECT_EQ(dlg->keyFields[2]->value(), 68); // that field and the later ones as they were
+    EXPECT_EQ(dlg->keyFields[3]->value(), 70);
 }
 
 TEST_F(KeyDialogFixture, UnwritableKeyFileIsReportedAndNothingApplied)
@@ -206,15 +206,15 @@ TEST_F(KeyDialogFixture, UnwritableKeyFileIsReportedAndNothingApplied)
     QFile blocker(dir.path() + QStringLiteral("/file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TFRMTUS dlg(&owner, dir.path() + QStringLiteral("/file/Tuslar.ini"),
+    KeyDialog dlg(&owner, dir.path() + QStringLiteral("/file/Tuslar.ini"),
                 [this](int code, std::uint16_t v) { actionKeys[static_cast<std::size_t>(code)] = v; });
     dlg.show();
-    QTest::keyClick(dlg.HotKey[0], Qt::Key_B);
-    QTest::mouseClick(dlg.BtnKaydet, Qt::LeftButton);
+    QTest::keyClick(dlg.keyFields[0], Qt::Key_B);
+    QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Cannot create file")));
     EXPECT_EQ(actionKeys[0], 65);
-    EXPECT_EQ(dlg.HotKey[0]->value(), 'B');
+    EXPECT_EQ(dlg.keyFields[0]->value(), 'B');
     EXPECT_TRUE(dlg.isVisible());
 }
 

@@ -1,6 +1,6 @@
 // The visible note list: seven columns filled top to bottom, sideways
 // scrolling, single selection by mouse and keyboard, the signals standing for
-// ListBox1Click / ListBox1DblClick, following the document, the disabled look,
+// selectListLine / listDoubleClicked, following the document, the disabled look,
 // and a million lines.
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"

@@ -8,11 +8,12 @@
 #include "ui/HotKeyField.h"
 #include "ui/NoteListView.h"
 #include "ui/Program.h"
-#include "ui/RzButton.h"
-#include "ui/TUSLAR.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/frm_abt.h"
+#include "ui/PadButton.h"
+#include "ui/KeyDialog.h"
+#include "ui/ChangePanel.h"
+#include "ui/MainWindow.h"
+#include "ui/HelpWindow.h"
+#include "ui/AboutBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -73,9 +74,9 @@ protected:
 TEST_F(ProgramTest, FirstRunStoresTheDesignedValuesAtClose)
 {
     auto p = start();
-    TForm1 &f = p->form();
-    EXPECT_EQ(f.state().TimeStep, 500);
-    EXPECT_EQ(f.action("mnt1")->caption(), QString::fromUtf8("Tüm Nota  + 500"));
+    MainWindow &f = p->form();
+    EXPECT_EQ(f.ownState().TimeStep, 500);
+    EXPECT_EQ(f.action("all-pauses-plus")->caption(), QString::fromUtf8("Tüm Nota  + 500"));
     f.close();
     EXPECT_EQ(stored("kc"), QStringLiteral("clBtnFace"));
     EXPECT_EQ(stored("ir"), QStringLiteral("clBtnFace"));
@@ -91,9 +92,9 @@ TEST_F(ProgramTest, FirstRunStoresTheDesignedValuesAtClose)
 TEST_F(ProgramTest, DefaultColoursReachEveryButtonAndAreStored)
 {
     auto p = start();
-    TForm1 &f = p->form();
-    f.runMenuCommand(QStringLiteral("mnvarsayilan"));
-    for (RzButton *b : f.allRzButtons()) {
+    MainWindow &f = p->form();
+    f.runMenuCommand(QStringLiteral("colour-defaults"));
+    for (PadButton *b : f.allPadButtons()) {
         EXPECT_EQ(b->faceColor(), 0x00C2D1D1);
         EXPECT_EQ(b->textColor(), 0x00A56E3A);
     }
@@ -109,19 +110,19 @@ TEST_F(ProgramTest, DefaultColoursReachEveryButtonAndAreStored)
 TEST_F(ProgramTest, ColourCommandsCancelledAndPicked)
 {
     auto p = start();
-    TForm1 &f = p->form();
-    // Cancelled button text colour: the change panel's buttons follow N0.
-    f.runMenuCommand(QStringLiteral("mnbuton_y"));
-    EXPECT_EQ(f.SpeedButton1->textColor(), 0x00A56E3A);
-    EXPECT_EQ(f.N[0]->textColor(), 0x00A56E3A);
+    MainWindow &f = p->form();
+    // Cancelled button text colour: the change panel's buttons follow the first note button.
+    f.runMenuCommand(QStringLiteral("colour-button-text"));
+    EXPECT_EQ(f.ui().changePanel->listenNewButton()->textColor(), 0x00A56E3A);
+    EXPECT_EQ(f.ui().noteButtons[0]->textColor(), 0x00A56E3A);
     // A picked frame colour is a fixed colour, no longer the system one.
     dialogs.colors.push_back(QColor(0x12, 0x34, 0x56));
-    f.runMenuCommand(QStringLiteral("mnkenar"));
+    f.runMenuCommand(QStringLiteral("colour-frame"));
     EXPECT_EQ(f.windowColor(), 0x00563412);
     dialogs.colors.push_back(QColor(1, 2, 3));
-    f.runMenuCommand(QStringLiteral("mkileti"));
-    EXPECT_EQ(f.panel1Color(), f.panel2Color());
-    EXPECT_EQ(f.panel1Color(), 0x00030201);
+    f.runMenuCommand(QStringLiteral("colour-messages"));
+    EXPECT_EQ(f.changePanelColor(), f.messagePanelColor());
+    EXPECT_EQ(f.changePanelColor(), 0x00030201);
     EXPECT_EQ(dialogs.colorStarts.size(), 3);
     EXPECT_EQ(f.customColors().size(), 16);
     EXPECT_EQ(f.customColors()[0], QColor(0xD1, 0xD1, 0xC2));
@@ -131,30 +132,30 @@ TEST_F(ProgramTest, StoredScaleIsAppliedOnceAndRoundTripsWithoutDrift)
 {
     writeIni("[General]\nGorunum=125\n");
     auto p = start();
-    TForm1 &f = p->form();
-    EXPECT_EQ(f.state().ViewScale, 125);
-    EXPECT_TRUE(f.state().ScaleApplied);
-    EXPECT_EQ(f.N[1]->geometry(), QRect(66, 10, 58, 48)); // 53,8,46,38 scaled by 125 %
-    EXPECT_EQ(f.ListBox1->lineHeight(), 16); // 13 px lines scaled with their font
+    MainWindow &f = p->form();
+    EXPECT_EQ(f.ownState().ViewScale, 125);
+    EXPECT_TRUE(f.ownState().ScaleApplied);
+    EXPECT_EQ(f.ui().noteButtons[1]->geometry(), QRect(66, 10, 58, 48)); // 53,8,46,38 scaled by 125 %
+    EXPECT_EQ(f.ui().noteListView->lineHeight(), 16); // 13 px lines scaled with their font
     // Hiding and showing again does not apply it a second time.
     f.hide();
     f.show();
-    EXPECT_EQ(f.N[1]->geometry(), QRect(66, 10, 58, 48));
+    EXPECT_EQ(f.ui().noteButtons[1]->geometry(), QRect(66, 10, 58, 48));
     QTest::keyClick(&f, Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_EQ(f.state().ViewScale, 0);
-    EXPECT_EQ(f.N[1]->geometry(), QRect(53, 8, 46, 38));
-    EXPECT_EQ(f.ListBox1->lineHeight(), 13);
-    f.runMenuCommand(QStringLiteral("mn200"));
-    f.runMenuCommand(QStringLiteral("mn100"));
+    EXPECT_EQ(f.ownState().ViewScale, 0);
+    EXPECT_EQ(f.ui().noteButtons[1]->geometry(), QRect(53, 8, 46, 38));
+    EXPECT_EQ(f.ui().noteListView->lineHeight(), 13);
+    f.runMenuCommand(QStringLiteral("scale-200"));
+    f.runMenuCommand(QStringLiteral("scale-100"));
     for (int i = 0; i < 14; ++i) {
-        const QRect g = f.N[i]->geometry();
+        const QRect g = f.ui().noteButtons[i]->geometry();
         EXPECT_LE(std::abs(g.width() - 46), 1);
         EXPECT_LE(std::abs(g.height() - 38), 1);
     }
-    EXPECT_EQ(f.N[0]->font().pixelSize(), 11);
-    f.runMenuCommand(QStringLiteral("mn80"));
-    f.runMenuCommand(QStringLiteral("mn125"));
-    EXPECT_EQ(f.state().ViewScale, 125);
+    EXPECT_EQ(f.ui().noteButtons[0]->font().pixelSize(), 11);
+    f.runMenuCommand(QStringLiteral("scale-80"));
+    f.runMenuCommand(QStringLiteral("scale-125"));
+    EXPECT_EQ(f.ownState().ViewScale, 125);
     f.close();
     EXPECT_EQ(stored("Gorunum"), QStringLiteral("125"));
 }
@@ -163,7 +164,7 @@ TEST_F(ProgramTest, GarbageSettingsStillLetTheProgramStart)
 {
     writeIni("[General]\nkc=not a colour\nir=@Variant(garbage\nartirma=abc\nGorunum=75\nlz=1,2\n");
     auto p = start();
-    TForm1 &f = p->form();
+    MainWindow &f = p->form();
     EXPECT_TRUE(f.isVisible());
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
@@ -176,13 +177,13 @@ TEST_F(ProgramTest, KeyDialogChangesANoteKeyAndItSurvivesARestart)
 {
     {
         auto p = start();
-        TForm1 &f = p->form();
+        MainWindow &f = p->form();
         QTimer::singleShot(0, &p->keys(), [&] {
-            TFRMTUS &k = p->keys();
-            k.HotKey[0]->setFocus();
-            QTest::keyClick(k.HotKey[0], Qt::Key_Z);
-            k.BtnKaydetClick();
-            k.BtnCikisClick();
+            KeyDialog &k = p->keys();
+            k.keyFields[0]->setFocus();
+            QTest::keyClick(k.keyFields[0], Qt::Key_Z);
+            k.saveClicked();
+            k.exitClicked();
         });
         QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
         EXPECT_FALSE(p->keys().isVisible());
@@ -203,14 +204,14 @@ TEST_F(ProgramTest, KeyDialogChangesANoteKeyAndItSurvivesARestart)
 TEST_F(ProgramTest, HelpAboutAndMinimise)
 {
     auto p = start();
-    TForm1 &f = p->form();
+    MainWindow &f = p->form();
     QTest::keyClick(&f, Qt::Key_F1);
     EXPECT_TRUE(p->help().isVisible());
-    f.runMenuCommand(QStringLiteral("mnben"));
+    f.runMenuCommand(QStringLiteral("about"));
     EXPECT_TRUE(p->about().isVisible());
     QTest::keyClick(&p->about(), Qt::Key_Shift);
     EXPECT_FALSE(p->about().isVisible());
-    f.oto_kayit->click();
+    f.ui().autoRecord->click();
     f.state().FreeMode = false; // a recording in progress
     QTest::keyClick(&f, Qt::Key_F12);
     EXPECT_TRUE(f.state().FreeMode);
@@ -226,5 +227,5 @@ TEST_F(ProgramTest, OnlyTheUnboundCommandsAreDisabled)
         if (!a->isEnabled())
             disabled << a->name();
     disabled.sort();
-    EXPECT_EQ(disabled, QStringList({"mn1", "mn2", "mnarayaekle", "mndurdur"}));
+    EXPECT_EQ(disabled, QStringList({"insert-note", "pause-minus", "pause-plus", "stop"}));
 }

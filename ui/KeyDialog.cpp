@@ -1,10 +1,11 @@
-#include "ui/TUSLAR.h"
+#include "ui/KeyDialog.h"
 
 #include "core/Errors.h"
+#include "core/NoteTable.h"
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
-#include "ui/RzButton.h"
+#include "ui/PadButton.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -51,21 +52,25 @@ QFrame *horizontalLine(QWidget *parent, int y)
 
 } // namespace
 
-const std::array<std::uint16_t, NoteCount> &TFRMTUS::defaultShortcuts()
+const std::array<std::uint16_t, NoteCount> &KeyDialog::defaultShortcuts()
 {
-    static const std::array<std::uint16_t, NoteCount> keys{65, 83, 68, 70, 71, 72, 74,
-                                                           75, 76, 186, 81, 87, 69, 82};
+    static const std::array<std::uint16_t, NoteCount> keys = [] {
+        std::array<std::uint16_t, NoteCount> k{};
+        for (const NoteInfo &n : noteTable())
+            k[n.code] = n.defaultShortcut;
+        return k;
+    }();
     return keys;
 }
 
-TFRMTUS::TFRMTUS(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply)
+KeyDialog::KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , m_keyFile(keyFilePath)
     , m_apply(std::move(apply))
 {
-    setObjectName(QStringLiteral("FRMTUS"));
+    setObjectName(QStringLiteral("keyDialog"));
     setWindowTitle(QStringLiteral("Tuş Kısayol Atamaları"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -73,14 +78,14 @@ TFRMTUS::TFRMTUS(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply
     setFont(font);
     buildLayout();
     for (int k = 0; k < NoteCount; ++k)
-        HotKey[k]->setValue(defaultShortcuts()[k]);
+        keyFields[k]->setValue(defaultShortcuts()[k]);
     runCommand(owner, [this] { loadShortcuts(); });
 }
 
-void TFRMTUS::buildLayout()
+void KeyDialog::buildLayout()
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("keyPanel"));
     panel->setGeometry(kMargin, kMargin, kClientWidth - 2 * kMargin, kClientHeight - 2 * kMargin);
     setBackground(panel, rgbColor(209, 209, 194));
 
@@ -92,63 +97,61 @@ void TFRMTUS::buildLayout()
         const int y = 8 + row * 26;
         auto *label = new QLabel(QString::fromUtf16(kLabels[k]), panel);
         label->setGeometry(x, y + 4, 44, 13);
-        NoteLabel[k] = label;
+        noteLabels[k] = label;
         auto *field = new HotKeyField(panel);
-        field->setObjectName(QStringLiteral("HotKey%1").arg(k + 1));
+        field->setObjectName(QStringLiteral("keyField%1").arg(k));
         field->setGeometry(x + 46, y, 49, 21);
-        HotKey[k] = field;
+        keyFields[k] = field;
     }
     // Tab runs through the fields in code order (the fields keep Tab to
     // themselves as a key, so this only matters for the initial focus).
     for (int k = 0; k + 1 < NoteCount; ++k)
-        setTabOrder(HotKey[k], HotKey[k + 1]);
+        setTabOrder(keyFields[k], keyFields[k + 1]);
 
     horizontalLine(panel, 193);
 
     const auto makeButton = [panel](const QString &caption, int x) {
-        auto *b = new RzButton(caption, panel);
+        auto *b = new PadButton(caption, panel);
         b->setGeometry(x, 200, 61, 25);
-        b->setFaceColor(rgbColor(244, 244, 240));
-        b->setHighlightColor(rgbColor(106, 141, 244));
+        b->setFaceColor(kPadFaceColor);
         b->setHotTrack(true);
-        b->setHotTrackColor(rgbColor(255, 199, 60));
         b->setTextColor(clBlack);
         b->setFocusPolicy(Qt::ClickFocus);
         b->setAutoDefault(false);
         return b;
     };
-    BtnKaydet = makeButton(QStringLiteral("&Kaydet"), 6);
-    BtnVarsayilan = makeButton(QStringLiteral("&Varsayılan"), 71);
-    BtnCikis = makeButton(QStringLiteral("Çı&kış"), 136);
-    connect(BtnKaydet, &QPushButton::clicked, this, &TFRMTUS::BtnKaydetClick);
-    connect(BtnVarsayilan, &QPushButton::clicked, this, &TFRMTUS::BtnVarsayilanClick);
-    connect(BtnCikis, &QPushButton::clicked, this, &TFRMTUS::BtnCikisClick);
+    saveButton = makeButton(QStringLiteral("&Kaydet"), 6);
+    defaultsButton = makeButton(QStringLiteral("&Varsayılan"), 71);
+    exitButton = makeButton(QStringLiteral("Çı&kış"), 136);
+    connect(saveButton, &QPushButton::clicked, this, &KeyDialog::saveClicked);
+    connect(defaultsButton, &QPushButton::clicked, this, &KeyDialog::defaultsClicked);
+    connect(exitButton, &QPushButton::clicked, this, &KeyDialog::exitClicked);
 
     horizontalLine(panel, 232);
 
     const TColor navy = rgbColor(0, 0, 128);
-    NotLabel = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
-    NotLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    NotLabel->setWordWrap(true);
+    noteText = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
+    noteText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noteText->setWordWrap(true);
     // The substituted font is wider than the one the dialog was drawn with:
     // a pixel less keeps the note and the warning inside the fixed frame.
-    QFont small = NotLabel->font();
+    QFont small = noteText->font();
     small.setPixelSize(10);
-    NotLabel->setFont(small);
-    NotLabel->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
-    setTextColor(NotLabel, navy);
+    noteText->setFont(small);
+    noteText->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
+    setTextColor(noteText, navy);
 
-    DikkatLabel = new QLabel(QString::fromUtf16(kWarningText), panel);
-    DikkatLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    DikkatLabel->setWordWrap(true);
+    warningText = new QLabel(QString::fromUtf16(kWarningText), panel);
+    warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    warningText->setWordWrap(true);
     QFont bold = small;
     bold.setBold(true);
-    DikkatLabel->setFont(bold);
-    DikkatLabel->setGeometry(4, 279, kClientWidth - 2 * kMargin - 8, 73);
-    setTextColor(DikkatLabel, navy);
+    warningText->setFont(bold);
+    warningText->setGeometry(4, 279, kClientWidth - 2 * kMargin - 8, 73);
+    setTextColor(warningText, navy);
 }
 
-void TFRMTUS::loadShortcuts()
+void KeyDialog::loadShortcuts()
 {
     const KeyFileContent content = m_keyFile.read();
     switch (content.status) {
@@ -159,40 +162,40 @@ void TFRMTUS::loadShortcuts()
     case KeyFileContent::Status::BadLine:
         // The lines before the bad one are taken; nothing is put in force.
         for (int k = 0; k < content.badLine; ++k)
-            HotKey[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));
+            keyFields[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));
         throw CommandError(content.errorText);
     case KeyFileContent::Status::Values:
         for (int k = 0; k < NoteCount; ++k)
-            HotKey[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));
+            keyFields[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));
         applyShortcuts();
         return;
     }
 }
 
-void TFRMTUS::saveShortcuts()
+void KeyDialog::saveShortcuts()
 {
     std::array<std::uint16_t, NoteCount> values{};
     for (int k = 0; k < NoteCount; ++k)
-        values[k] = HotKey[k]->value();
+        values[k] = keyFields[k]->value();
     m_keyFile.write(values);
 }
 
-void TFRMTUS::setDefaultShortcuts()
+void KeyDialog::setDefaultShortcuts()
 {
     for (int k = 0; k < NoteCount; ++k)
-        HotKey[k]->setValue(defaultShortcuts()[k]);
+        keyFields[k]->setValue(defaultShortcuts()[k]);
     applyShortcuts();
 }
 
-void TFRMTUS::applyShortcuts()
+void KeyDialog::applyShortcuts()
 {
     if (!m_apply)
         return;
     for (int k = 0; k < NoteCount; ++k)
-        m_apply(k, HotKey[k]->value());
+        m_apply(k, keyFields[k]->value());
 }
 
-void TFRMTUS::BtnKaydetClick()
+void KeyDialog::saveClicked()
 {
     runCommand(this, [this] {
         saveShortcuts();
@@ -200,17 +203,17 @@ void TFRMTUS::BtnKaydetClick()
     });
 }
 
-void TFRMTUS::BtnVarsayilanClick()
+void KeyDialog::defaultsClicked()
 {
     runCommand(this, [this] { setDefaultShortcuts(); });
 }
 
-void TFRMTUS::BtnCikisClick()
+void KeyDialog::exitClicked()
 {
     close();
 }
 
-void TFRMTUS::done(int result)
+void KeyDialog::done(int result)
 {
     QDialog::done(result);
     if (QWidget *owner = parentWidget()) {
@@ -219,7 +222,7 @@ void TFRMTUS::done(int result)
     }
 }
 
-void TFRMTUS::showEvent(QShowEvent *event)
+void KeyDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Centred on the screen the first time; afterwards where the user left it.

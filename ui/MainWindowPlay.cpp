@@ -1,6 +1,7 @@
 // Playing notes, recording them and playing the list back.
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
+#include "ui/ChangePanel.h"
 #include "core/NoteTable.h"
 #include "document/NoteList.h"
 #include "ui/ColorConv.h"
@@ -23,36 +24,36 @@ const QString kPlaying = QString::fromUtf8("Notalar Çalınıyor...");
 const QString kPlayDone = QString::fromUtf8("İşlem Tamamlandı...");
 } // namespace
 
-QString TForm1::statusText() const { return DURUMM->text(); }
-void TForm1::setStatusText(const QString &text) { DURUMM->setText(text); }
+QString MainWindow::statusText() const { return m_ui.statusButton->text(); }
+void MainWindow::setStatusText(const QString &text) { m_ui.statusButton->setText(text); }
 
-void TForm1::resetButtonStyles()
+void MainWindow::resetButtonStyles()
 {
-    for (RzButton *b : N)
-        b->setTextStyle(RzButton::TextStyle::Normal);
+    for (PadButton *b : m_ui.noteButtons)
+        b->setTextStyle(PadButton::TextStyle::Normal);
 }
 
-void TForm1::resetButtonColors()
+void MainWindow::resetButtonColors()
 {
-    for (RzButton *b : N)
-        b->setFaceColor(m_state.ButtonBaseColor);
+    for (PadButton *b : m_ui.noteButtons)
+        b->setFaceColor(m_window.ButtonBaseColor);
 }
 
-void TForm1::recountLabel()
+void MainWindow::recountLabel()
 {
-    Label5->setText(QString::fromUtf8("Toplam Nota Sayısı : ") + QString::number(m_notes->count()));
-    Label5->adjustSize();
+    m_ui.noteCountLabel->setText(QString::fromUtf8("Toplam Nota Sayısı : ") + QString::number(m_notes->count()));
+    m_ui.noteCountLabel->adjustSize();
 }
 
-void TForm1::pressNote(Action *action, RzButton *button)
+void MainWindow::pressNote(Action *action, PadButton *button)
 {
     const TimePoint cause = causeTime();
     resetButtonStyles();
-    // While the change panel is open the pad cannot take the focus; the note
+    // While the change panel is open the m_ui.pad cannot take the focus; the note
     // still sounds and is recorded, and the focus stays in the panel.
-    if (Kontroller->isEnabled() && button->isVisible())
+    if (m_ui.pad->isEnabled() && button->isVisible())
         button->setFocus(Qt::OtherFocusReason);
-    const bool recording = oto_kayit->isChecked();
+    const bool recording = m_ui.autoRecord->isChecked();
     if (recording) {
         setStatusText(kRecording);
         m_state.FreeMode = false;
@@ -61,7 +62,7 @@ void TForm1::pressNote(Action *action, RzButton *button)
         m_state.FreeMode = true;
     }
     const int code = action->tag() - 1;
-    button->setTextStyle(RzButton::TextStyle::Raised);
+    button->setTextStyle(PadButton::TextStyle::Raised);
     m_sound->playNoteSound(code, cause); // the sound comes before any bookkeeping
     if (!recording)
         return;
@@ -70,7 +71,7 @@ void TForm1::pressNote(Action *action, RzButton *button)
     m_recorder.pressRecorded(cause);
 }
 
-void TForm1::appendRecordedNote(int code, std::int64_t pause, const QString &caption)
+void MainWindow::appendRecordedNote(int code, std::int64_t pause, const QString &caption)
 {
     const QString codeStr = codeText(code);
     m_notes->append(codeStr + QLatin1Char('=') + QString::number(pause),
@@ -78,9 +79,9 @@ void TForm1::appendRecordedNote(int code, std::int64_t pause, const QString &cap
     recountLabel();
 }
 
-void TForm1::stopRecording()
+void MainWindow::stopRecording()
 {
-    if (!oto_kayit->isChecked()) {
+    if (!m_ui.autoRecord->isChecked()) {
         setStatusText(kFree);
         resetButtonStyles();
         m_state.FreeMode = true;
@@ -91,21 +92,21 @@ void TForm1::stopRecording()
     }
 }
 
-void TForm1::oto_kayitClick()
+void MainWindow::autoRecordClicked()
 {
-    if (oto_kayit->isChecked())
+    if (m_ui.autoRecord->isChecked())
         m_state.FreeMode = true;
 }
 
-void TForm1::HintlerDeactivate()
+void MainWindow::appDeactivated()
 {
     m_state.FreeMode = true;
     setStatusText(kStopped);
 }
 
-void TForm1::noteMouseEnter(int code)
+void MainWindow::noteMouseEnter(int code)
 {
-    RzButton *b = N[code];
+    PadButton *b = m_ui.noteButtons[code];
     b->setToolTip(QStringLiteral("Kısayol -> ") + QString::number(m_noteActions[code]->shortcut()));
     QFont f = b->font();
     f.setBold(true);
@@ -113,9 +114,9 @@ void TForm1::noteMouseEnter(int code)
     b->setFont(f);
 }
 
-void TForm1::noteMouseLeave(int code)
+void MainWindow::noteMouseLeave(int code)
 {
-    RzButton *b = N[code];
+    PadButton *b = m_ui.noteButtons[code];
     QFont f = b->font();
     f.setBold(false);
     f.setUnderline(false);
@@ -124,75 +125,75 @@ void TForm1::noteMouseLeave(int code)
 
 // ------------------------------------------------------------------ player
 
-void TForm1::PLAY_Click()
+void MainWindow::play()
 {
     // Apply works on the selected line, which the player would move: no
     // playback while the change panel is open.
-    if (Panel1->isVisible() || m_player.playing())
+    if (m_ui.changePanel->isVisible() || m_player.playing())
         return;
-    ListBox1->setFocus(Qt::OtherFocusReason);
+    m_ui.noteListView->setFocus(Qt::OtherFocusReason);
     if (m_notes->count() == 0)
         return;
     m_player.play(*m_notes, *this);
 }
 
-void TForm1::PAUSE_Click()
+void MainWindow::stopPlayback()
 {
     m_state.StopPlayback = true;
     resetButtonStyles();
 }
 
-void TForm1::enterPlaying()
+void MainWindow::enterPlaying()
 {
     setStatusText(kPlaying);
-    m_state.ButtonBaseColor = N[0]->faceColor();
+    m_window.ButtonBaseColor = m_ui.noteButtons[0]->faceColor();
     repaint();
-    setToolVisible(PAUSE_, true);
-    setToolVisible(PLAY_, false);
-    newButton->setEnabled(false);
-    openButton->setEnabled(false);
-    saveButton->setEnabled(false);
+    setToolVisible(m_ui.stopButton, true);
+    setToolVisible(m_ui.playButton, false);
+    m_ui.newButton->setEnabled(false);
+    m_ui.openButton->setEnabled(false);
+    m_ui.saveButton->setEnabled(false);
     for (Action *a : m_noteActions)
         a->setEnabled(false);
-    ListBox1->setEnabled(false);
+    m_ui.noteListView->setEnabled(false);
 }
 
-void TForm1::clearSelections()
+void MainWindow::clearSelections()
 {
     m_notes->setPosition(-1);
-    ListBox1->setSelectedIndex(-1);
+    m_ui.noteListView->setSelectedIndex(-1);
 }
 
-void TForm1::selectVisible(qsizetype i)
+void MainWindow::selectVisible(qsizetype i)
 {
-    ListBox1->setSelectedIndex(static_cast<int>(i));
+    m_ui.noteListView->setSelectedIndex(static_cast<int>(i));
 }
 
-void TForm1::flashButton(int code)
+void MainWindow::flashButton(int code)
 {
     resetButtonColors();
-    N[code]->setFaceColor(clWhite);
+    m_ui.noteButtons[code]->setFaceColor(clWhite);
 }
 
-void TForm1::showPlayCounter(std::int64_t value)
+void MainWindow::showPlayCounter(std::int64_t value)
 {
     // The timer label is written a thousand times a second and never shown:
     // while hidden it keeps the number and takes the text when it is shown.
     m_timerValue = value;
-    if (lblTimer->isVisible())
-        lblTimer->setText(QString::number(value));
+    if (m_ui.timerLabel->isVisible())
+        m_ui.timerLabel->setText(QString::number(value));
 }
 
-void TForm1::leavePlaying()
+void MainWindow::leavePlaying()
 {
-    setToolVisible(PLAY_, true);
-    setToolVisible(PAUSE_, false);
-    newButton->setEnabled(true);
-    openButton->setEnabled(true);
-    saveButton->setEnabled(true);
+    setToolVisible(m_ui.playButton, true);
+    setToolVisible(m_ui.stopButton, false);
+    m_ui.newButton->setEnabled(true);
+    m_ui.openButton->setEnabled(true);
+    m_ui.saveButton->setEnabled(true);
     for (Action *a : m_noteActions)
         a->setEnabled(true);
-    ListBox1->setEnabled(true);
+    m_ui.noteListView->setEnabled(true);
     resetButtonColors();
     setStatusText(kPlayDone);
 }

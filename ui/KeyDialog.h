@@ -15,9 +15,9 @@ class QLabel;
 
 namespace sev {
 
-class RzButton;
+class PadButton;
 
-class TFRMTUS : public QDialog {
+class KeyDialog : public QDialog {
     Q_OBJECT
 public:
     // Gives the note action of a code (0..13) its shortcut value.
@@ -27,7 +27,7 @@ public:
     // closes, and the owner of error reports at creation). keyFilePath:
     // the place KeyFile::chooseLocation picked at start. Reads the key file
     // and applies it; an error there is reported and creation goes on.
-    TFRMTUS(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply);
+    KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut apply);
 
     // The fields' defaults, in note-code order.
     static const std::array<std::uint16_t, NoteCount> &defaultShortcuts();
@@ -42,17 +42,17 @@ public:
     KeyFile &keyFile() { return m_keyFile; }
 
     // --- controls ---
-    std::array<HotKeyField *, NoteCount> HotKey{};
-    std::array<QLabel *, NoteCount> NoteLabel{};
-    RzButton *BtnKaydet = nullptr;
-    RzButton *BtnVarsayilan = nullptr;
-    RzButton *BtnCikis = nullptr;
-    QLabel *NotLabel = nullptr;
-    QLabel *DikkatLabel = nullptr;
+    std::array<HotKeyField *, NoteCount> keyFields{};
+    std::array<QLabel *, NoteCount> noteLabels{};
+    PadButton *saveButton = nullptr;
+    PadButton *defaultsButton = nullptr;
+    PadButton *exitButton = nullptr;
+    QLabel *noteText = nullptr;
+    QLabel *warningText = nullptr;
 
-    void BtnKaydetClick();
-    void BtnVarsayilanClick();
-    void BtnCikisClick();
+    void saveClicked();
+    void defaultsClicked();
+    void exitClicked();
 
     void done(int result) override;
 

@@ -1,4 +1,4 @@
-#include "ui/frm_abt.h"
+#include "ui/AboutBox.h"
 
 #include "ui/WindowPlacement.h"
 
@@ -20,50 +20,50 @@ constexpr int kLabelWidth = 196;
 constexpr int kLabelHeight = 95;
 } // namespace
 
-QString Tabtx::aboutText()
+QString AboutBox::aboutText()
 {
     const QChar cr(u'\r');
     return maker::webAddress() + cr + maker::forumAddress() + cr + cr + maker::emailAddress() + cr
         + QStringLiteral("- 2015 -");
 }
 
-Tabtx::Tabtx(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("abtx"));
+    setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QStringLiteral("Hakkında"));
     setFixedSize(kWidth, kHeight);
     // The box itself takes the keyboard: nothing inside it can have the focus.
     setFocusPolicy(Qt::StrongFocus);
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry((kWidth - kLabelWidth) / 2, (kHeight - kLabelHeight) / 2, kLabelWidth,
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setGeometry((kWidth - kLabelWidth) / 2, (kHeight - kLabelHeight) / 2, kLabelWidth,
                         kLabelHeight);
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setText(displayText(aboutText()));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setText(displayText(aboutText()));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(16);
     font.setBold(true);
-    Label2->setFont(font);
-    QPalette pal = Label2->palette();
+    m_label->setFont(font);
+    QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
-    Label2->setPalette(pal);
-    Label2->setAutoFillBackground(false); // transparent
+    m_label->setPalette(pal);
+    m_label->setAutoFillBackground(false); // transparent
     // A click on the label is a click on the box.
-    Label2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Tabtx::showWindow()
+void AboutBox::showWindow()
 {
     showOrRaise(this, m_placed);
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool Tabtx::event(QEvent *event)
+bool AboutBox::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -12,10 +12,10 @@ class QToolButton;
 
 namespace sev {
 
-class TForm3 : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *owner);
+    explicit HelpWindow(QWidget *owner);
 
     // Shows the window; when it is already visible, only brings it to the front.
     void showWindow();
@@ -24,21 +24,21 @@ public:
     // e-mail addresses).
     static QStringList helpLines();
 
-    QWidget *titlePanel() const { return BaslikC; }
-    QToolButton *closeButton() const { return Kapt; }
-    QPlainTextEdit *memo() const { return Memo1; }
+    QWidget *titlePanel() const { return m_titlePanel; }
+    QToolButton *closeButton() const { return m_closeButton; }
+    QPlainTextEdit *memo() const { return m_memo; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void KaptClick();
+    void closeClicked();
 
-    QWidget *BaslikC = nullptr;
-    QLabel *Image1 = nullptr;
-    QLabel *titleText = nullptr;
-    QToolButton *Kapt = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QWidget *m_titlePanel = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_titleText = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
     bool m_placed = false;
     // Our own drag, where the platform has no system move (no window manager).
     bool m_dragging = false;

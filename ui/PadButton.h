@@ -9,12 +9,18 @@
 
 namespace sev {
 
-class RzButton : public QPushButton {
+// The colours every pad button starts with: face, pressed highlight, and the
+// hot-track colour under the mouse.
+constexpr TColor kPadFaceColor = rgbColor(244, 244, 240);
+constexpr TColor kPadHighlightColor = rgbColor(106, 141, 244);
+constexpr TColor kPadHotTrackColor = rgbColor(255, 199, 60);
+
+class PadButton : public QPushButton {
     Q_OBJECT
 public:
     enum class TextStyle { Normal, Raised };
 
-    explicit RzButton(const QString &text, QWidget *parent = nullptr);
+    explicit PadButton(const QString &text, QWidget *parent = nullptr);
 
     TColor faceColor() const { return m_face; }
     void setFaceColor(TColor c);
@@ -40,8 +46,8 @@ protected:
 private:
     TColor m_face = clBtnFace;
     TColor m_text = clWindowText;
-    TColor m_highlight = rgbColor(106, 141, 244);
-    TColor m_hotTrackColor = rgbColor(255, 199, 60);
+    TColor m_highlight = kPadHighlightColor;
+    TColor m_hotTrackColor = kPadHotTrackColor;
     bool m_hotTrack = true;
     bool m_hovered = false;
     bool m_light = true;

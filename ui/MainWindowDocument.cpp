@@ -1,12 +1,13 @@
 // The note list commands: New, Open, Save, the text export, the selection
 // coupling and the editing commands with the change panel.
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include "core/IntText.h"
 #include "core/NoteTable.h"
 #include "document/NoteEdits.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
+#include "ui/ChangePanel.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 #include "ui/NoteListView.h"
@@ -21,6 +22,8 @@ namespace sev {
 namespace {
 const QString kNoteFilter = QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)");
 const QString kTextFilter = QStringLiteral("Metin Belgesi (*.txt)");
+// The note commands that find no line to work on say so with one text.
+const QString kNothingToChange = QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı...");
 
 QString recordingQuestion()
 {
@@ -29,28 +32,28 @@ QString recordingQuestion()
 }
 } // namespace
 
-void TForm1::showError(const QString &text, bool warningIcon)
+void MainWindow::showError(const QString &text, bool warningIcon)
 {
     dialogs().messageBox(this, text, QStringLiteral("Hata"), MsgButtons::Ok,
                          warningIcon ? MsgIcon::Warning : MsgIcon::Error);
 }
 
-void TForm1::stopPlaybackFirst()
+void MainWindow::stopPlaybackFirst()
 {
     // A command that changes the lists first ends a running all-notes walk
     // (it must not go on over a list that changed under it), then playback.
     m_notes->endWalk();
     if (m_player.playing())
-        PAUSE_Click();
+        stopPlayback();
 }
 
-void TForm1::focusList()
+void MainWindow::focusList()
 {
-    if (ListBox1->isEnabled() && Kontroller->isEnabled())
-        ListBox1->setFocus(Qt::OtherFocusReason);
+    if (m_ui.noteListView->isEnabled() && m_ui.pad->isEnabled())
+        m_ui.noteListView->setFocus(Qt::OtherFocusReason);
 }
 
-bool TForm1::askToStopRecording()
+bool MainWindow::askToStopRecording()
 {
     if (m_state.FreeMode)
         return true;
@@ -65,7 +68,7 @@ bool TForm1::askToStopRecording()
 
 // ------------------------------------------------------------ New, Open, Save
 
-void TForm1::newClick()
+void MainWindow::newList()
 {
     if (m_notes->count() > 0) {
         ModalScope modal;
@@ -82,12 +85,12 @@ void TForm1::newClick()
     focusList();
 }
 
-void TForm1::mndosyaacExecute()
+void MainWindow::openList()
 {
-    if (!m_state.CommandLineOpen && !askToStopRecording())
+    if (!m_window.CommandLineOpen && !askToStopRecording())
         return;
     QString fileName = m_openFileName;
-    if (!m_state.CommandLineOpen) {
+    if (!m_window.CommandLineOpen) {
         FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter, QStringLiteral("znl"), QString()};
         ModalScope modal;
         fileName = dialogs().openFileName(this, req);
@@ -104,17 +107,17 @@ void TForm1::mndosyaacExecute()
     }
     setEnabled(true);
     recountLabel();
-    if (!m_state.CommandLineOpen)
+    if (!m_window.CommandLineOpen)
         focusList();
 }
 
-void TForm1::openFromCommandLine(const QString &fileName)
+void MainWindow::openFromCommandLine(const QString &fileName)
 {
     m_openFileName = fileName;
-    mndosyaacExecute();
+    openList();
 }
 
-void TForm1::saveClick()
+void MainWindow::saveList()
 {
     if (m_notes->count() == 0)
         return;
@@ -132,7 +135,7 @@ void TForm1::saveClick()
     focusList();
 }
 
-void TForm1::mnnotadonusturExecute()
+void MainWindow::exportText()
 {
     if (m_notes->visibleCount() == 0)
         return;
@@ -149,18 +152,18 @@ void TForm1::mnnotadonusturExecute()
     exportVisibleList(*m_notes, fileName);
 }
 
-void TForm1::ListBox1Click()
+void MainWindow::selectListLine()
 {
-    m_notes->setPosition(ListBox1->selectedIndex());
+    m_notes->setPosition(m_ui.noteListView->selectedIndex());
 }
 
 // -------------------------------------------------------------- editing
 
-void TForm1::mndegistirExecute()
+void MainWindow::changeSelected()
 {
-    const qsizetype k = ListBox1->selectedIndex();
+    const qsizetype k = m_ui.noteListView->selectedIndex();
     if (m_notes->visibleCount() == 0) {
-        showError(QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
+        showError(kNothingToChange);
         return;
     }
     stopPlaybackFirst();
@@ -170,53 +173,47 @@ void TForm1::mndegistirExecute()
         return;
     }
     m_notes->setPosition(k);
-    ComboBox1->setCurrentIndex(0);
-    Label4->setText(m_notes->displayLineAt(k));
-    Label4->adjustSize();
-    Kontroller->setEnabled(false);
-    Panel1->show();
-    Panel1->raise();
-    ComboBox1->setFocus(Qt::OtherFocusReason);
+    m_ui.pad->setEnabled(false);
+    m_ui.changePanel->open(m_notes->displayLineAt(k));
 }
 
-void TForm1::SpeedButton2Click()
+void MainWindow::applyNoteChange()
 {
-    const qsizetype k = ListBox1->selectedIndex();
+    const qsizetype k = m_ui.noteListView->selectedIndex();
     m_notes->endWalk();
-    applyChange(*m_notes, k, ComboBox1->currentText());
-    Panel1->hide();
-    Kontroller->setEnabled(true);
+    applyChange(*m_notes, k, m_ui.changePanel->newNoteText());
+    m_ui.changePanel->hide();
+    m_ui.pad->setEnabled(true);
 }
 
-void TForm1::SpeedButton3Click()
+void MainWindow::cancelChange()
 {
-    Kontroller->setEnabled(true);
-    Panel1->hide();
+    m_ui.pad->setEnabled(true);
+    m_ui.changePanel->hide();
 }
 
-void TForm1::SpeedButton1Click()
+void MainWindow::listenNewNote()
 {
-    m_sound->playNoteSound(ComboBox1->currentIndex(), causeTime());
+    m_sound->playNoteSound(m_ui.changePanel->newNoteIndex(), causeTime());
 }
 
-void TForm1::SpeedButton4Click()
+void MainWindow::listenOldNote()
 {
-    const QString caption = Label4->text();
+    const QString caption = m_ui.changePanel->changedLine();
     const QString code = caption.size() < 3 ? caption.left(2) : caption.mid(caption.size() - 3, 2);
     m_sound->playNoteSound(readIntStrict(code), causeTime());
 }
 
-void TForm1::ListBox1DblClick()
+void MainWindow::listDoubleClicked()
 {
-    const qsizetype k = ListBox1->selectedIndex();
-    Label4->setText(m_notes->displayLineAt(k));
-    Label4->adjustSize();
-    SpeedButton4Click();
+    const qsizetype k = m_ui.noteListView->selectedIndex();
+    m_ui.changePanel->setChangedLine(m_notes->displayLineAt(k));
+    listenOldNote();
 }
 
-void TForm1::mnsilExecute()
+void MainWindow::deleteSelected()
 {
-    const qsizetype k = ListBox1->selectedIndex();
+    const qsizetype k = m_ui.noteListView->selectedIndex();
     if (m_notes->visibleCount() == 0) {
         showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
         return;
@@ -228,34 +225,34 @@ void TForm1::mnsilExecute()
     stopPlaybackFirst();
     stopRecording();
     deleteLine(*m_notes, k);
-    ListBox1->setSelectedIndex(-1);
+    m_ui.noteListView->setSelectedIndex(-1);
     recountLabel();
 }
 
-void TForm1::shiftAll(bool add)
+void MainWindow::shiftAll(bool add)
 {
     if (m_notes->count() == 0) {
-        showError(QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
+        showError(kNothingToChange);
         return;
     }
     stopPlaybackFirst();
     stopRecording();
-    shiftAllPauses(*m_notes, add ? PauseShift::Add : PauseShift::Subtract, m_state.TimeStep,
+    shiftAllPauses(*m_notes, add ? PauseShift::Add : PauseShift::Subtract, m_window.TimeStep,
                    [this] { m_pump->processEventsOnce(); });
 }
 
-void TForm1::mntumsifirlaExecute()
+void MainWindow::resetAllPausesCommand()
 {
     stopPlaybackFirst();
     stopRecording();
     if (m_notes->count() == 0) {
-        showError(QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
+        showError(kNothingToChange);
         return;
     }
     resetAllPauses(*m_notes);
 }
 
-void TForm1::mnayarlarExecute()
+void MainWindow::askTimeStep()
 {
     stopRecording();
     QString text;
@@ -263,37 +260,37 @@ void TForm1::mnayarlarExecute()
         ModalScope modal;
         text = dialogs().inputBox(this, QString::fromUtf8("SABİT DEĞİŞİMİ"),
                                   QString::fromUtf8("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
-                                  QString::number(m_state.TimeStep));
+                                  QString::number(m_window.TimeStep));
     }
     std::int32_t step = readIntOr(text, 1);
     if (step < 1 || step > 1000)
         step = 1;
-    m_state.TimeStep = step;
+    m_window.TimeStep = step;
     setTimeCaptions(step);
 }
 
-void TForm1::wireDocumentCommands()
+void MainWindow::wireDocumentCommands()
 {
-    action(QStringLiteral("mndosyaac"))->setHandler([this] { mndosyaacExecute(); });
-    action(QStringLiteral("mnnotadonustur"))->setHandler([this] { mnnotadonusturExecute(); });
-    action(QStringLiteral("mndegistir"))->setHandler([this] { mndegistirExecute(); });
-    action(QStringLiteral("mnsil"))->setHandler([this] { mnsilExecute(); });
-    action(QStringLiteral("mnt1"))->setHandler([this] { shiftAll(true); });
-    action(QStringLiteral("mnt2"))->setHandler([this] { shiftAll(false); });
-    action(QStringLiteral("mntumsifirla"))->setHandler([this] { mntumsifirlaExecute(); });
-    action(QStringLiteral("mnayarlar"))->setHandler([this] { mnayarlarExecute(); });
+    action(QStringLiteral("open-list"))->setHandler([this] { openList(); });
+    action(QStringLiteral("export-text"))->setHandler([this] { exportText(); });
+    action(QStringLiteral("change-note"))->setHandler([this] { changeSelected(); });
+    action(QStringLiteral("delete-selected"))->setHandler([this] { deleteSelected(); });
+    action(QStringLiteral("all-pauses-plus"))->setHandler([this] { shiftAll(true); });
+    action(QStringLiteral("all-pauses-minus"))->setHandler([this] { shiftAll(false); });
+    action(QStringLiteral("reset-all-pauses"))->setHandler([this] { resetAllPausesCommand(); });
+    action(QStringLiteral("time-step"))->setHandler([this] { askTimeStep(); });
     commandLineOpenHook = [this](const QString &name) { openFromCommandLine(name); };
 
-    auto click = [this](RzButton *b, void (TForm1::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runCommand(this, [this, handler] { (this->*handler)(); }); });
+    auto wire = [this](void (ChangePanel::*signal)(), void (MainWindow::*handler)()) {
+        connect(m_ui.changePanel, signal, this, [this, handler] { runCommand(this, [this, handler] { (this->*handler)(); }); });
     };
-    click(SpeedButton1, &TForm1::SpeedButton1Click);
-    click(SpeedButton2, &TForm1::SpeedButton2Click);
-    click(SpeedButton3, &TForm1::SpeedButton3Click);
-    click(SpeedButton4, &TForm1::SpeedButton4Click);
-    connect(ListBox1, &NoteListView::itemSelected, this, [this] { runCommand(this, [this] { ListBox1Click(); }); });
-    connect(ListBox1, &NoteListView::itemDoubleClicked, this,
-            [this] { runCommand(this, [this] { ListBox1DblClick(); }); });
+    wire(&ChangePanel::listenNewRequested, &MainWindow::listenNewNote);
+    wire(&ChangePanel::applyRequested, &MainWindow::applyNoteChange);
+    wire(&ChangePanel::cancelRequested, &MainWindow::cancelChange);
+    wire(&ChangePanel::listenOldRequested, &MainWindow::listenOldNote);
+    connect(m_ui.noteListView, &NoteListView::itemSelected, this, [this] { runCommand(this, [this] { selectListLine(); }); });
+    connect(m_ui.noteListView, &NoteListView::itemDoubleClicked, this,
+            [this] { runCommand(this, [this] { listDoubleClicked(); }); });
 }
 
 } // namespace sev

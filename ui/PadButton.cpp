@@ -1,4 +1,4 @@
-#include "ui/RzButton.h"
+#include "ui/PadButton.h"
 
 #include "ui/ColorConv.h"
 
@@ -7,7 +7,7 @@
 
 namespace sev {
 
-RzButton::RzButton(const QString &text, QWidget *parent)
+PadButton::PadButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -15,19 +15,19 @@ RzButton::RzButton(const QString &text, QWidget *parent)
     setAttribute(Qt::WA_Hover, true);
 }
 
-void RzButton::setFaceColor(TColor c)
+void PadButton::setFaceColor(TColor c)
 {
     m_face = c;
     update();
 }
 
-void RzButton::setTextColor(TColor c)
+void PadButton::setTextColor(TColor c)
 {
     m_text = c;
     update();
 }
 
-void RzButton::setTextStyle(TextStyle s)
+void PadButton::setTextStyle(TextStyle s)
 {
     if (m_style == s)
         return;
@@ -35,7 +35,7 @@ void RzButton::setTextStyle(TextStyle s)
     update();
 }
 
-void RzButton::enterEvent(QEnterEvent *e)
+void PadButton::enterEvent(QEnterEvent *e)
 {
     m_hovered = true;
     update();
@@ -43,7 +43,7 @@ void RzButton::enterEvent(QEnterEvent *e)
     emit mouseEntered();
 }
 
-void RzButton::leaveEvent(QEvent *e)
+void PadButton::leaveEvent(QEvent *e)
 {
     m_hovered = false;
     update();
@@ -51,7 +51,7 @@ void RzButton::leaveEvent(QEvent *e)
     emit mouseLeft();
 }
 
-void RzButton::paintEvent(QPaintEvent *)
+void PadButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();

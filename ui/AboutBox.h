@@ -8,10 +8,10 @@ class QLabel;
 
 namespace sev {
 
-class Tabtx : public QWidget {
+class AboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit Tabtx(QWidget *owner);
+    explicit AboutBox(QWidget *owner);
 
     // Shows the box; when it is already visible, only brings it to the front.
     void showWindow();
@@ -19,14 +19,14 @@ public:
     // The label's text: five lines separated by CR.
     static QString aboutText();
 
-    QLabel *label() const { return Label2; }
+    QLabel *label() const { return m_label; }
 
 protected:
     bool event(QEvent *event) override;
 
 private:
 
-    QLabel *Label2 = nullptr;
+    QLabel *m_label = nullptr;
     bool m_placed = false;
 };
 

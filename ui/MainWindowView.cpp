@@ -1,6 +1,7 @@
 // Colours and view scale of the main window.
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
+#include "ui/ChangePanel.h"
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/NoteListView.h"
@@ -14,20 +15,13 @@
 #include <QLabel>
 #include <QScreen>
 #include "ui/ToolStrip.h"
+#include "ui/ViewScale.h"
 #include <QToolButton>
 #include <cmath>
 
 namespace sev {
 
 namespace {
-
-// Integer a * m / d rounded to the nearest whole number (halves away from 0).
-int mulDiv(int a, int m, int d)
-{
-    const long long num = static_cast<long long>(a) * m;
-    const long long q = (2 * num + (num >= 0 ? d : -d)) / (2LL * d);
-    return static_cast<int>(q);
-}
 
 const char *kPointSize = "sevPointSize";
 
@@ -38,99 +32,89 @@ void scaleFont(QWidget *w, int m, int d)
     QFont f = w->font();
     QVariant stored = w->property(kPointSize);
     int pt = stored.isValid() ? stored.toInt()
-                              : static_cast<int>(std::lround((f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0) * 72.0 / 96.0));
+                              : pointsFromPixels(f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0);
     pt = mulDiv(pt, m, d);
     w->setProperty(kPointSize, pt);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt * 96.0 / 72.0))));
+    f.setPixelSize(pixelsFromPoints(pt));
     w->setFont(f);
-}
-
-void scaleGeometry(QWidget *w, int m, int d)
-{
-    const QRect g = w->geometry();
-    const int left = mulDiv(g.left(), m, d);
-    const int top = mulDiv(g.top(), m, d);
-    const int right = mulDiv(g.left() + g.width(), m, d);
-    const int bottom = mulDiv(g.top() + g.height(), m, d);
-    w->setGeometry(left, top, right - left, bottom - top);
 }
 
 } // namespace
 
-void TForm1::scaleControls(QWidget *container, int m, int d)
+void MainWindow::scaleControls(QWidget *container, int m, int d)
 {
     for (QObject *o : container->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w->isWindow() || w == static_cast<QWidget *>(kisayol_menusu))
+        if (!w || w->isWindow() || w == static_cast<QWidget *>(m_commands->menu()))
             continue;
-        scaleGeometry(w, m, d);
+        w->setGeometry(scaleRect(w->geometry(), m, d));
         scaleFont(w, m, d);
         // Containers laid out by hand: their controls scale with them.
-        if (w == Kontroller || w == CoolBar1 || w == Panel1 || w == Panel2)
+        if (w == m_ui.pad || w == m_ui.toolBarFrame || w == m_ui.changePanel || w == m_ui.messagePanel)
             scaleControls(w, m, d);
     }
 }
 
-void TForm1::ScaleBy(int m, int d)
+void MainWindow::scaleBy(int m, int d)
 {
     const bool wasVisible = isVisible();
     const QPoint topLeft = pos();
     if (wasVisible)
         hide();
     scaleControls(this, m, d);
-    for (QToolButton *b : ToolBar1->buttons()) {
+    for (QToolButton *b : m_ui.toolBar->buttons()) {
         scaleFont(b, m, d);
-        b->resize(mulDiv(b->width(), m, d), ToolBar1->height());
+        b->resize(mulDiv(b->width(), m, d), m_ui.toolBar->height());
     }
-    ToolBar1->setSeparatorWidth(mulDiv(ToolBar1->separatorWidth(), m, d));
+    m_ui.toolBar->setSeparatorWidth(mulDiv(m_ui.toolBar->separatorWidth(), m, d));
     scaleFont(this, m, d);
     // The list's lines grow with its font, or scaled text would overlap.
-    ListBox1->setLineHeight(mulDiv(ListBox1->lineHeight(), m, d));
+    m_ui.noteListView->setLineHeight(mulDiv(m_ui.noteListView->lineHeight(), m, d));
     setFixedSize(mulDiv(width(), m, d), mulDiv(height(), m, d));
     move(topLeft);
     if (wasVisible)
         show();
 }
 
-void TForm1::centreOnScreen()
+void MainWindow::centreOnScreen()
 {
     sev::centreOnScreen(this);
 }
 
-void TForm1::mnScale(int percent)
+void MainWindow::setViewScale(int percent)
 {
-    if (m_state.ScaleApplied)
-        mn100();
-    ScaleBy(percent, 100);
-    m_state.ViewScale = percent;
+    if (m_window.ScaleApplied)
+        resetViewScale();
+    scaleBy(percent, 100);
+    m_window.ViewScale = percent;
     centreOnScreen();
 }
 
-void TForm1::mn100()
+void MainWindow::resetViewScale()
 {
-    for (int v : {90, 80, 110, 125, 150, 200}) {
-        if (m_state.ViewScale == v) {
-            ScaleBy(100, v);
-            m_state.ViewScale = 0;
+    for (int v : kViewScales) {
+        if (m_window.ViewScale == v) {
+            scaleBy(100, v);
+            m_window.ViewScale = 0;
         }
     }
     centreOnScreen();
 }
 
-void TForm1::mnbk()
+void MainWindow::toggleWindowHeight()
 {
-    if (m_state.ViewScale != 0)
+    if (m_window.ViewScale != 0)
         return;
     const int h = outerSize().height();
     if (h > 26)
-        m_bkHeight = QString::number(h);
-    else if (!m_bkHeight.isEmpty())
-        setOuterSize(outerSize().width(), m_bkHeight.toInt());
+        m_savedHeight = QString::number(h);
+    else if (!m_savedHeight.isEmpty())
+        setOuterSize(outerSize().width(), m_savedHeight.toInt());
 }
 
 // ---------------------------------------------------------------- colours
 
-QList<QColor> &TForm1::customColors()
+QList<QColor> &MainWindow::customColors()
 {
     if (m_customColors.isEmpty()) {
         // Blue, green, red as the dialog stores them.
@@ -145,7 +129,7 @@ QList<QColor> &TForm1::customColors()
     return m_customColors;
 }
 
-TColor TForm1::pickColor(TColor start)
+TColor MainWindow::pickColor(TColor start)
 {
     std::optional<QColor> picked;
     {
@@ -156,7 +140,7 @@ TColor TForm1::pickColor(TColor start)
     return picked ? fromQColor(*picked) : start;
 }
 
-void TForm1::repaintFrame()
+void MainWindow::repaintFrame()
 {
     const QSize s = outerSize();
     setOuterSize(s.width(), s.height() + 1);
@@ -164,56 +148,56 @@ void TForm1::repaintFrame()
     update();
 }
 
-void TForm1::runColourCommand(const QString &name)
+void MainWindow::runColourCommand(const QString &name)
 {
     stopRecording();
-    if (name == QLatin1String("mnkenar")) {
+    if (name == QLatin1String("colour-frame")) {
         setWindowColor(pickColor(windowColor()));
         repaintFrame();
-    } else if (name == QLatin1String("mkileti")) {
-        const TColor c = pickColor(panel2Color());
-        setPanel1Color(c);
-        setPanel2Color(c);
-    } else if (name == QLatin1String("mnzemin")) {
-        setKontrollerColor(pickColor(kontrollerColor()));
-    } else if (name == QLatin1String("mnbuton_y")) {
+    } else if (name == QLatin1String("colour-messages")) {
+        const TColor c = pickColor(messagePanelColor());
+        setChangePanelColor(c);
+        setMessagePanelColor(c);
+    } else if (name == QLatin1String("colour-pad")) {
+        setPadColor(pickColor(padColor()));
+    } else if (name == QLatin1String("colour-button-text")) {
         setAllButtonsTextColor(pickColor(noteButtonTextColor()));
-    } else if (name == QLatin1String("mnbuton_z")) {
+    } else if (name == QLatin1String("colour-button-face")) {
         setAllButtonsFaceColor(pickColor(noteButtonFaceColor()));
-    } else if (name == QLatin1String("mnlisterengi")) {
+    } else if (name == QLatin1String("colour-list")) {
         setListColor(pickColor(listColor()));
-    } else if (name == QLatin1String("mnliste_yazi")) {
+    } else if (name == QLatin1String("colour-list-text")) {
         setListTextColor(pickColor(listTextColor()));
     }
 }
 
-void TForm1::mnvarsayilanExecute()
+void MainWindow::setDefaultColours()
 {
     stopRecording();
-    setKontrollerColor(0x00C2D1D1);
+    setPadColor(0x00C2D1D1);
     setWindowColor(0x00FF8000);
-    setPanel1Color(0x00BDC5C6);
-    setPanel2Color(0x00BDC5C6);
+    setChangePanelColor(0x00BDC5C6);
+    setMessagePanelColor(0x00BDC5C6);
     setListColor(0x00BDC5C6);
     setListTextColor(clBlack);
-    for (RzButton *b : allRzButtons()) {
+    for (PadButton *b : allPadButtons()) {
         b->setFaceColor(0x00C2D1D1);
         b->setTextColor(0x00A56E3A);
     }
     repaintFrame();
 }
 
-void TForm1::wireViewCommands()
+void MainWindow::wireViewCommands()
 {
-    for (const char *name : {"mnkenar", "mkileti", "mnzemin", "mnbuton_y", "mnbuton_z", "mnlisterengi", "mnliste_yazi"}) {
+    for (const char *name : {"colour-frame", "colour-messages", "colour-pad", "colour-button-text", "colour-button-face", "colour-list", "colour-list-text"}) {
         const QString n = QString::fromLatin1(name);
         action(n)->setHandler([this, n] { runColourCommand(n); });
     }
-    action(QStringLiteral("mnvarsayilan"))->setHandler([this] { mnvarsayilanExecute(); });
-    action(QStringLiteral("mnbk"))->setHandler([this] { mnbk(); });
-    action(QStringLiteral("mn100"))->setHandler([this] { mn100(); });
-    for (int p : {80, 90, 110, 125, 150, 200})
-        action(QStringLiteral("mn%1").arg(p))->setHandler([this, p] { mnScale(p); });
+    action(QStringLiteral("colour-defaults"))->setHandler([this] { setDefaultColours(); });
+    action(QStringLiteral("window-height"))->setHandler([this] { toggleWindowHeight(); });
+    action(QStringLiteral("scale-100"))->setHandler([this] { resetViewScale(); });
+    for (int p : kViewScales)
+        action(scaleActionId(p))->setHandler([this, p] { setViewScale(p); });
 }
 
 } // namespace sev

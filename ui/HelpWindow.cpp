@@ -1,4 +1,4 @@
-#include "ui/Unit3.h"
+#include "ui/HelpWindow.h"
 
 #include "ui/WindowPlacement.h"
 
@@ -26,7 +26,7 @@ constexpr int kTitleHeight = 21;
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 } // namespace
 
-QStringList TForm3::helpLines()
+QStringList HelpWindow::helpLines()
 {
     initAppResources();
     QStringList lines;
@@ -41,81 +41,81 @@ QStringList TForm3::helpLines()
     return lines;
 }
 
-TForm3::TForm3(QWidget *owner)
+HelpWindow::HelpWindow(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Yardım"));
     setFixedSize(kClientWidth + 2 * kMargin, kClientHeight + 2 * kMargin);
 
-    BaslikC = new QWidget(this);
-    BaslikC->setObjectName(QStringLiteral("BaslikC"));
-    BaslikC->setGeometry(kMargin, kMargin, kClientWidth, kTitleHeight);
-    BaslikC->setAutoFillBackground(true);
-    QPalette titlePal = BaslikC->palette();
+    m_titlePanel = new QWidget(this);
+    m_titlePanel->setObjectName(QStringLiteral("titlePanel"));
+    m_titlePanel->setGeometry(kMargin, kMargin, kClientWidth, kTitleHeight);
+    m_titlePanel->setAutoFillBackground(true);
+    QPalette titlePal = m_titlePanel->palette();
     titlePal.setColor(QPalette::Window, rgb(62, 149, 255));
     titlePal.setColor(QPalette::WindowText, Qt::black);
-    BaslikC->setPalette(titlePal);
-    BaslikC->installEventFilter(this);
+    m_titlePanel->setPalette(titlePal);
+    m_titlePanel->installEventFilter(this);
 
-    titleText = new QLabel(QStringLiteral("ZARVELO YARDIM"), BaslikC);
-    titleText->setGeometry(0, 0, kClientWidth, kTitleHeight);
-    titleText->setAlignment(Qt::AlignCenter);
+    m_titleText = new QLabel(QStringLiteral("ZARVELO YARDIM"), m_titlePanel);
+    m_titleText->setGeometry(0, 0, kClientWidth, kTitleHeight);
+    m_titleText->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(11);
     titleFont.setBold(true);
-    titleText->setFont(titleFont);
+    m_titleText->setFont(titleFont);
     // Presses on the caption and the picture belong to the panel, which moves the window.
-    titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     initAppResources();
-    Image1 = new QLabel(BaslikC);
-    Image1->setGeometry(3, (kTitleHeight - 16) / 2, 16, 16);
-    Image1->setPixmap(QIcon(QStringLiteral(":/icons/03.svg")).pixmap(16, 16));
-    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_icon = new QLabel(m_titlePanel);
+    m_icon->setGeometry(3, (kTitleHeight - 16) / 2, 16, 16);
+    m_icon->setPixmap(QIcon(QStringLiteral(":/icons/03.svg")).pixmap(16, 16));
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Kapt = new QToolButton(BaslikC);
-    Kapt->setObjectName(QStringLiteral("Kapt"));
-    Kapt->setAutoRaise(true); // flat
-    Kapt->setGeometry(kClientWidth - 19 - 1, (kTitleHeight - 17) / 2, 19, 17);
-    Kapt->setIcon(QIcon(QStringLiteral(":/app/close.svg")));
-    Kapt->setIconSize(QSize(13, 13));
-    Kapt->setFocusPolicy(Qt::NoFocus);
-    Kapt->setToolTip(QStringLiteral("Kapat"));
-    connect(Kapt, &QToolButton::clicked, this, &TForm3::KaptClick);
+    m_closeButton = new QToolButton(m_titlePanel);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setAutoRaise(true); // flat
+    m_closeButton->setGeometry(kClientWidth - 19 - 1, (kTitleHeight - 17) / 2, 19, 17);
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/app/close.svg")));
+    m_closeButton->setIconSize(QSize(13, 13));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setToolTip(QStringLiteral("Kapat"));
+    connect(m_closeButton, &QToolButton::clicked, this, &HelpWindow::closeClicked);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(kMargin, kMargin + kTitleHeight, kClientWidth, kClientHeight - kTitleHeight);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QPalette memoPal = Memo1->palette();
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("memo"));
+    m_memo->setGeometry(kMargin, kMargin + kTitleHeight, kClientWidth, kClientHeight - kTitleHeight);
+    m_memo->setFrameShape(QFrame::NoFrame);
+    m_memo->setReadOnly(true);
+    m_memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette memoPal = m_memo->palette();
     memoPal.setColor(QPalette::Base, rgb(157, 185, 200));
     memoPal.setColor(QPalette::Text, Qt::black);
-    Memo1->setPalette(memoPal);
+    m_memo->setPalette(memoPal);
     QFont memoFont(QStringLiteral("Arial"));
     memoFont.setPixelSize(12);
-    Memo1->setFont(memoFont);
-    Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
-    Memo1->moveCursor(QTextCursor::Start);
+    m_memo->setFont(memoFont);
+    m_memo->setPlainText(helpLines().join(QLatin1Char('\n')));
+    m_memo->moveCursor(QTextCursor::Start);
 }
 
-void TForm3::showWindow()
+void HelpWindow::showWindow()
 {
     showOrRaise(this, m_placed);
 }
 
-void TForm3::KaptClick()
+void HelpWindow::closeClicked()
 {
     hide();
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != BaslikC)
+    if (watched != m_titlePanel)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -1,0 +1,136 @@
+#include "ui/CommandMap.h"
+
+#include "settings/VirtualKeys.h"
+#include "ui/ErrorHandler.h"
+#include "ui/QtEventPump.h"
+
+#include <QMenu>
+#include <QWidget>
+
+namespace sev {
+
+QIcon commandIcon(int index)
+{
+    if (index < 0)
+        return {};
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(index, 2, 10, QLatin1Char('0')));
+}
+
+CommandMap::CommandMap(QWidget *owner) : QObject(owner), m_owner(owner), m_menu(new QMenu(owner))
+{
+    m_menu->setObjectName(QStringLiteral("contextMenu"));
+}
+
+Action *CommandMap::add(const char *id, const QString &caption, const char *category, quint16 shortcut,
+                        int image)
+{
+    auto *a = new Action(QString::fromLatin1(id), caption, QString::fromLatin1(category), this);
+    a->setShortcut(shortcut);
+    a->setImageIndex(image);
+    m_actions.insert(a->name(), a);
+    m_actionList << a;
+    return a;
+}
+
+QMenu *CommandMap::addSubMenu(QMenu *parent, const char *name, const QString &caption, int image)
+{
+    QMenu *s = parent->addMenu(commandIcon(image), caption);
+    s->setObjectName(QString::fromLatin1(name));
+    s->menuAction()->setObjectName(QString::fromLatin1(name));
+    return s;
+}
+
+QAction *CommandMap::addEntry(QMenu *menu, const char *name, const QString &caption, int image,
+                              quint16 shortcut, std::function<void()> run)
+{
+    auto *qa = menu->addAction(commandIcon(image), caption);
+    qa->setObjectName(QString::fromLatin1(name));
+    m_menuEntries << MenuEntry{qa, nullptr, shortcut, std::move(run)};
+    if (shortcut)
+        qa->setText(caption + QLatin1Char('\t') + shortcutText(shortcut));
+    connect(qa, &QAction::triggered, this, [this, qa] { runEntry(qa); });
+    return qa;
+}
+
+QAction *CommandMap::addEntry(QMenu *menu, Action *linked, const QString &ownCaption)
+{
+    auto *qa = menu->addAction(commandIcon(linked->imageIndex()), QString());
+    qa->setObjectName(QStringLiteral("menu-") + linked->name());
+    m_menuEntries << MenuEntry{qa, linked, 0, {}};
+    auto sync = [qa, linked, ownCaption] {
+        const QString caption = ownCaption.isEmpty() ? linked->caption() : ownCaption;
+        qa->setText(linked->shortcut() ? caption + QLatin1Char('\t') + shortcutText(linked->shortcut())
+                                       : caption);
+        qa->setEnabled(linked->isEnabled());
+    };
+    sync();
+    connect(linked, &Action::changed, qa, sync);
+    connect(qa, &QAction::triggered, this, [this, qa] { runEntry(qa); });
+    return qa;
+}
+
+void CommandMap::runEntry(QAction *qa)
+{
+    for (const MenuEntry &e : std::as_const(m_menuEntries)) {
+        if (e.qaction != qa)
+            continue;
+        runCommand(m_owner, [&e] {
+            if (e.linked)
+                e.linked->execute();
+            else if (e.run)
+                e.run();
+        });
+        return;
+    }
+}
+
+CommandMap::ShortcutTarget CommandMap::findShortcut(quint16 value) const
+{
+    if (value == 0)
+        return {};
+    // Pop-up menu entries first, then the actions in list order: the lower
+    // note code wins a shared key.
+    for (const MenuEntry &e : m_menuEntries)
+        if ((e.linked ? e.linked->shortcut() : e.shortcut) == value)
+            return {&e, nullptr};
+    for (Action *a : m_actionList)
+        if (a->shortcut() == value)
+            return {nullptr, a};
+    return {};
+}
+
+bool CommandMap::dispatchShortcut(quint16 value)
+{
+    const ShortcutTarget t = findShortcut(value);
+    if (t.entry) {
+        // A hidden or disabled entry takes the key but does not fire.
+        if (t.entry->qaction->isEnabled())
+            runEntry(t.entry->qaction);
+        return true;
+    }
+    if (t.action) {
+        runCommand(m_owner, [a = t.action] { a->execute(); });
+        return true;
+    }
+    return false;
+}
+
+bool CommandMap::isShortcutBound(quint16 value) const
+{
+    const ShortcutTarget t = findShortcut(value);
+    return t.entry || t.action;
+}
+
+void CommandMap::run(const QString &id)
+{
+    if (Action *a = action(id))
+        runCommand(m_owner, [a] { a->execute(); });
+}
+
+void CommandMap::popup(const QPoint &globalPos)
+{
+    ModalScope modal;
+    m_menu->exec(globalPos);
+}
+
+} // namespace sev

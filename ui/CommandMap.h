@@ -1,0 +1,70 @@
+#pragma once
+// The window's commands: the action list (in the order that decides which
+// command a shared key runs), the pop-up menu whose entries run actions or
+// their own handlers, and the lookup from a shortcut value to a command.
+#include "ui/Action.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace sev {
+
+// The tool bar and menu image of an index (none for a negative index).
+QIcon commandIcon(int imageIndex);
+
+class CommandMap : public QObject {
+    Q_OBJECT
+public:
+    // owner: the window the pop-up menu belongs to and that error reports name.
+    explicit CommandMap(QWidget *owner);
+
+    Action *add(const char *id, const QString &caption, const char *category, quint16 shortcut = 0,
+                int image = -1);
+    Action *action(const QString &id) const { return m_actions.value(id); }
+    const QList<Action *> &actions() const { return m_actionList; }
+
+    QMenu *menu() const { return m_menu; }
+    QMenu *addSubMenu(QMenu *parent, const char *name, const QString &caption, int image);
+    // An entry with its own caption, shortcut and handler.
+    QAction *addEntry(QMenu *menu, const char *name, const QString &caption, int image, quint16 shortcut,
+                      std::function<void()> run);
+    // An entry that shows and runs an action (named "menu-" + the action's id).
+    QAction *addEntry(QMenu *menu, Action *linked, const QString &ownCaption = QString());
+
+    // Runs the command bound to a shortcut value: pop-up menu entries first,
+    // then the actions in list order. False when nothing matched.
+    bool dispatchShortcut(quint16 value);
+    bool isShortcutBound(quint16 value) const;
+    // Runs an action as the menu would: through the general error handler.
+    void run(const QString &id);
+    void popup(const QPoint &globalPos);
+
+private:
+    struct MenuEntry {
+        QAction *qaction;
+        Action *linked;              // entry linked to an action, or
+        quint16 shortcut;            // its own shortcut and handler
+        std::function<void()> run;
+    };
+    struct ShortcutTarget {
+        const MenuEntry *entry = nullptr;
+        Action *action = nullptr;
+    };
+    ShortcutTarget findShortcut(quint16 value) const;
+    void runEntry(QAction *qa);
+
+    QWidget *m_owner;
+    QMenu *m_menu;
+    QHash<QString, Action *> m_actions;
+    QList<Action *> m_actionList;
+    QList<MenuEntry> m_menuEntries;
+};
+
+} // namespace sev

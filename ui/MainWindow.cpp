@@ -1,0 +1,361 @@
+#include "ui/MainWindow.h"
+
+#include "core/NoteTable.h"
+#include "document/NoteList.h"
+#include "shell/Maker.h"
+#include "ui/ChangePanel.h"
+#include "ui/ColorConv.h"
+#include "ui/Fonts.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorHandler.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/NoteListModel.h"
+#include "ui/NoteListView.h"
+#include "ui/QtEventPump.h"
+#include "ui/ViewScale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace sev {
+
+
+MainWindow::MainWindow(const Options &options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_sound(options.sound),
+      m_ownClock(options.clock ? nullptr : std::make_unique<SystemClock>()),
+      m_ownPump(options.pump ? nullptr : std::make_unique<QtEventPump>()),
+      m_clock(options.clock ? options.clock : m_ownClock.get()),
+      m_pump(options.pump ? options.pump : m_ownPump.get()),
+      m_notes(std::make_unique<NoteList>()),
+      m_recorder(m_state, *m_pump, *m_clock),
+      m_player(m_state, *m_pump, *m_clock, *m_sound),
+      m_cause(*m_clock),
+      m_arguments(options.arguments)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    m_recorder.setCountDisplay([this](std::int64_t v) { showPlayCounter(v); });
+    buildWindow();
+    m_keys = new KeyDispatcher(*this, *m_clock, *m_commands, m_cause, [this] { endPadDrag(); });
+    qApp->installEventFilter(m_keys);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s != Qt::ApplicationActive)
+            appDeactivated();
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(m_keys);
+    // The model listens to the note list, which goes before the widgets do.
+    delete m_listModel;
+}
+
+void MainWindow::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Sevrinto v3.3 - ") + maker::webAddress());
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setBackground(this, clBtnFace);
+    setAttribute(Qt::WA_QuitOnClose, true);
+
+    // One-pixel border in the window's own colour around the client area.
+    m_ui.toolBarFrame = new QWidget(this);
+    m_ui.toolBarFrame->setObjectName(QStringLiteral("toolBarFrame"));
+    m_ui.toolBarFrame->setGeometry(1, 1, 476, 29);
+    setBackground(m_ui.toolBarFrame, clBtnFace);
+
+    m_ui.pad = new QWidget(this);
+    m_ui.pad->setObjectName(QStringLiteral("pad"));
+    m_ui.pad->setGeometry(1, 30, 476, 342);
+    setBackground(m_ui.pad, clSilver);
+    m_ui.pad->installEventFilter(this);
+    m_ui.pad->setMouseTracking(false);
+
+    buildPad();
+    m_ui.changePanel = new ChangePanel(this);
+    buildActions();
+    buildToolBar();
+    buildMenu();
+    wireDocumentCommands();
+    wireViewCommands();
+
+    m_ui.messagePanel = new QFrame(this);
+    m_ui.messagePanel->setObjectName(QStringLiteral("messagePanel"));
+    m_ui.messagePanel->setGeometry(360, 208, 49, 17);
+    setBackground(m_ui.messagePanel, clBtnFace);
+    m_ui.messagePanel->hide();
+
+    // Design client size; the creation step sets the outer size.
+    setFixedSize(478, 373);
+}
+
+void MainWindow::buildPad()
+{
+    const auto &table = noteTable();
+    static const int lefts[14] = {7, 53, 99, 145, 191, 237, 284, 330, 376, 422, 284, 330, 376, 422};
+    for (int i = 0; i < NoteCount; ++i) {
+        auto *b = new PadButton(table[i].caption, m_ui.pad);
+        b->setObjectName(QString::fromLatin1(table[i].buttonName));
+        b->setGeometry(lefts[i], i < 10 ? 8 : 49, 46, 38);
+        b->setFaceColor(kPadFaceColor);
+        b->setHotTrack(true);
+        b->setTextColor(10841658);
+        b->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+        b->setLightTextStyle(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+        // An instrument sounds when the button goes down, not when it is let go.
+        connect(b, &QPushButton::pressed, this, [this, i] {
+            runCommand(this, [this, i] { m_noteActions[i]->execute(); });
+        });
+        connect(b, &PadButton::mouseEntered, this, [this, i] { noteMouseEnter(i); });
+        connect(b, &PadButton::mouseLeft, this, [this, i] { noteMouseLeave(i); });
+        m_ui.noteButtons[i] = b;
+    }
+
+    m_ui.autoRecord = new QCheckBox(QStringLiteral("&Otomatik Kayıt Yap"), m_ui.pad);
+    m_ui.autoRecord->setObjectName(QStringLiteral("autoRecord"));
+    m_ui.autoRecord->setGeometry(10, 53, 135, 17);
+    m_ui.autoRecord->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    connect(m_ui.autoRecord, &QCheckBox::clicked, this, [this] { runCommand(this, [this] { autoRecordClicked(); }); });
+
+    m_ui.statusButton = new QPushButton(QStringLiteral("Durum :"), m_ui.pad);
+    m_ui.statusButton->setObjectName(QStringLiteral("statusButton"));
+    m_ui.statusButton->setGeometry(10, 76, 175, 20);
+    m_ui.statusButton->setFlat(true);
+    m_ui.statusButton->setFont(pixelFont(QStringLiteral("Arial"), 11, true));
+    m_ui.statusButton->setFocusPolicy(Qt::NoFocus);
+    m_ui.statusButton->setStyleSheet(QStringLiteral(
+        "QPushButton#statusButton { color: #FFFF00; text-align: left; padding-left: 3px; border: none; background: transparent; }"
+        "QPushButton#statusButton:hover { border: 1px solid #808080; }"));
+    connect(m_ui.statusButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { stopRecording(); }); });
+
+    m_ui.timerLabel = new QLabel(QStringLiteral("timerLabel"), m_ui.pad);
+    m_ui.timerLabel->setObjectName(QStringLiteral("timerLabel"));
+    m_ui.timerLabel->setGeometry(174, 57, 36, 13);
+    m_ui.timerLabel->hide();
+    m_ui.timerLabel->installEventFilter(this);
+
+    m_ui.padDivider = new QFrame(m_ui.pad);
+    m_ui.padDivider->setObjectName(QStringLiteral("padDivider"));
+    m_ui.padDivider->setGeometry(7, 115, 461, 3);
+    m_ui.padDivider->setFrameShape(QFrame::HLine);
+    m_ui.padDivider->setFrameShadow(QFrame::Raised);
+
+    m_ui.noteListView = new NoteListView(m_ui.pad);
+    m_listModel = new NoteListModel(*m_notes, this);
+    m_ui.noteListView->setModel(m_listModel);
+    m_ui.noteListView->setObjectName(QStringLiteral("noteListView"));
+    m_ui.noteListView->setGeometry(7, 124, 461, 181);
+    m_ui.noteListView->setBackgroundColor(toQColor(13154717));
+    m_ui.noteListView->setTextColor(toQColor(clWindowText));
+
+    m_ui.noteCountLabel = new QLabel(QStringLiteral("Toplam nota Sayısı :"), m_ui.pad);
+    m_ui.noteCountLabel->setObjectName(QStringLiteral("noteCountLabel"));
+    m_ui.noteCountLabel->move(8, 317);
+    m_ui.noteCountLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    {
+        QPalette p = m_ui.noteCountLabel->palette();
+        p.setColor(QPalette::WindowText, toQColor(64));
+        m_ui.noteCountLabel->setPalette(p);
+    }
+    m_ui.noteCountLabel->adjustSize();
+}
+
+QList<PadButton *> MainWindow::allPadButtons() const
+{
+    QList<PadButton *> list(m_ui.noteButtons.begin(), m_ui.noteButtons.end());
+    list << m_ui.changePanel->buttons();
+    return list;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+QSize MainWindow::outerSize() const
+{
+    return frameGeometry().size();
+}
+
+void MainWindow::setOuterSize(int width, int height)
+{
+    m_wantedOuter = QSize(width, height);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setFixedSize(width - frame.width(), height - frame.height());
+    // Keep the list pane's controls inside the shrunken panel geometry.
+    m_ui.toolBarFrame->setGeometry(1, 1, this->width() - 2, m_ui.toolBarFrame->height());
+    m_ui.pad->setGeometry(1, m_ui.toolBarFrame->geometry().bottom() + 1, this->width() - 2,
+                            this->height() - m_ui.toolBarFrame->geometry().bottom() - 2);
+}
+
+void MainWindow::startUp()
+{
+    setOuterSize(489, 170);
+    if (!m_arguments.isEmpty()) {
+        // Parameters joined by single blanks: a path passed without quotes
+        // comes back whole.
+        const QString name = m_arguments.join(QLatin1Char(' '));
+        const QFileInfo info(name);
+        if (info.exists()) {
+            m_window.CommandLineOpen = true;
+            const bool ok = runCommand(this, [&] {
+                if (commandLineOpenHook)
+                    commandLineOpenHook(name);
+            });
+            m_window.CommandLineOpen = false;
+            if (ok)
+                toggleListPane();
+        } else {
+            dialogs().messageBox(this, QStringLiteral("(") + name + QStringLiteral(")") +
+                                           QString::fromUtf8("Dosyası bulunamıyor..!"),
+                                 QString(), MsgButtons::Ok, MsgIcon::None);
+        }
+    }
+    runCommand(this, [this] {
+        if (loadSettingsHook)
+            loadSettingsHook();
+    });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The showing step runs once: restoring from the task bar or the hide and
+    // show of a scale change must not run it again.
+    // The frame is known only once the window is on the screen: keep the
+    // outer size the creation step asked for.
+    if (!m_wantedOuter.isEmpty() && outerSize() != m_wantedOuter)
+        setOuterSize(m_wantedOuter.width(), m_wantedOuter.height());
+    if (!m_shownOnce && !event->spontaneous()) {
+        m_shownOnce = true;
+        runCommand(this, [this] { firstShow(); });
+        emit shown();
+    }
+}
+
+void MainWindow::firstShow()
+{
+    m_ui.changePanel->move(m_ui.changePanel->x(), 1);
+    m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    m_window.ButtonBaseColor = m_ui.noteButtons[0]->faceColor();
+    resetButtonColors();
+    m_ui.stopButton->setText(QStringLiteral("DUR"));
+    m_state.FreeMode = true;
+    static const struct { const char *name; quint16 key; } zoom[] = {
+        {"scale-80", 16481}, {"scale-90", 16482}, {"scale-100", 16483}, {"scale-110", 16484},
+        {"scale-125", 16485}, {"scale-150", 16486}, {"scale-200", 16487}};
+    for (const auto &z : zoom)
+        if (Action *a = action(QString::fromLatin1(z.name)))
+            a->setShortcut(z.key);
+    if (!m_window.ScaleApplied) {
+        if (Action *a = action(scaleActionId(m_window.ViewScale)))
+            a->execute();
+    }
+    m_window.ScaleApplied = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    bool keepOpen = false;
+    if (!m_state.FreeMode) {
+        const MsgResult r = dialogs().messageBox(
+            this, QString::fromUtf8("Şu An Kayıt Modundasınız.\r\rÇıkmak istediğinizden emin misiniz?"),
+            QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+        keepOpen = r != MsgResult::Yes;
+    }
+    m_state.FreeMode = true;
+    runCommand(this, [this] {
+        if (saveSettingsHook)
+            saveSettingsHook();
+    });
+    if (keepOpen) {
+        event->ignore();
+        return;
+    }
+    // Closing during playback stops it; the program ends once the player's
+    // loop has returned to the main event loop.
+    if (m_player.playing())
+        stopPlayback();
+    event->accept();
+}
+
+// ------------------------------------------------------ list pane and moving
+
+void MainWindow::toggleListPane()
+{
+    const int h = outerSize().height();
+    setOuterSize(outerSize().width(), h > 190 ? 167 : 400);
+}
+
+void MainWindow::padDoubleClicked()
+{
+    toggleListPane();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.timerLabel && event->type() == QEvent::Show)
+        m_ui.timerLabel->setText(QString::number(m_timerValue));
+    if (watched != m_ui.pad)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            runCommand(this, [this] { padDoubleClicked(); });
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        // Dragging the bare m_ui.pad moves the window, as its title bar would: the
+        // window manager's move where there is one, our own otherwise. The
+        // drag counts as a modal interaction for the wait loops.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            break;
+        endPadDrag();
+        m_padDragging = true;
+        QtEventPump::modalClock().begin(SteadyClock::now());
+        m_dragStartGlobal = me->globalPosition().toPoint();
+        m_dragStartWindow = pos();
+        QWindow *w = windowHandle();
+        m_systemMove = w && w->startSystemMove();
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (m_padDragging && !m_systemMove && (me->buttons() & Qt::LeftButton))
+            move(m_dragStartWindow + (me->globalPosition().toPoint() - m_dragStartGlobal));
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::Hide:
+        endPadDrag();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::endPadDrag()
+{
+    if (!m_padDragging)
+        return;
+    m_padDragging = false;
+    QtEventPump::modalClock().end(SteadyClock::now());
+}
+
+} // namespace sev

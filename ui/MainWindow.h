@@ -1,0 +1,258 @@
+#pragma once
+// The main window: the note pad, the status button, the recording switch,
+// the lists, the change panel, the tool bar and the pop-up menu. It wires
+// the toolkit-free pieces (recorder, player, note list, settings) to Qt and
+// stays a dispatcher: the work is done in core/, document/ and settings/.
+#include "core/AppState.h"
+#include "core/NoteTable.h"
+#include "core/Player.h"
+#include "core/Recorder.h"
+#include "core/TimeBase.h"
+#include "settings/Settings.h"
+#include "ui/Action.h"
+#include "ui/CommandMap.h"
+#include "ui/KeyDispatcher.h"
+#include "ui/PadButton.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace sev {
+
+class ChangePanel;
+class ToolStrip;
+class NoteList;
+class NoteListModel;
+class NoteListView;
+class QtEventPump;
+
+// What the window keeps for itself: the values the settings hold (time step,
+// view scale) and the rest of its state.
+struct WindowState : SettingsValues {
+    TColor ButtonBaseColor = 0;       // note button colour when not flashing
+    QString ProgramDir;               // program directory with trailing separator
+    bool ScaleApplied = false;        // the stored view scale has been applied
+    bool CommandLineOpen = false;     // a note list is being opened from the command line
+};
+
+// The window's controls.
+struct MainWindowWidgets {
+    QWidget *toolBarFrame = nullptr;
+    ToolStrip *toolBar = nullptr;
+    QWidget *pad = nullptr;
+    std::array<PadButton *, NoteCount> noteButtons{};
+    QCheckBox *autoRecord = nullptr;
+    QPushButton *statusButton = nullptr;
+    QLabel *timerLabel = nullptr;
+    QFrame *padDivider = nullptr;
+    NoteListView *noteListView = nullptr;
+    QLabel *noteCountLabel = nullptr;
+    ChangePanel *changePanel = nullptr;
+    QFrame *messagePanel = nullptr;
+    // tool bar buttons
+    QToolButton *menuButton = nullptr, *playButton = nullptr, *stopButton = nullptr, *listButton = nullptr,
+                *newButton = nullptr, *openButton = nullptr, *saveButton = nullptr, *aboutButton = nullptr;
+};
+
+class MainWindow : public QWidget, private PlayerHost {
+    Q_OBJECT
+public:
+    struct Options {
+        SoundSink *sound = nullptr;      // required
+        QStringList arguments;           // command-line parameters (program name excluded)
+        Clock *clock = nullptr;          // defaults to the steady clock
+        EventPump *pump = nullptr;       // defaults to the Qt event pump
+    };
+
+    explicit MainWindow(const Options &options, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    AppState &state() { return m_state; }
+    WindowState &ownState() { return m_window; }
+    NoteList &notes() { return *m_notes; }
+    Recorder &recorder() { return m_recorder; }
+    Player &player() { return m_player; }
+    Clock &clock() { return *m_clock; }
+    EventPump &pump() { return *m_pump; }
+    const MainWindowWidgets &ui() const { return m_ui; }
+    CommandMap &commands() { return *m_commands; }
+
+    // Creation: outer size, the command-line open, the settings.
+    void startUp();
+
+    // Every pad button of the window (note buttons, then the change panel's),
+    // the set the button colour commands reach.
+    QList<PadButton *> allPadButtons() const;
+    Action *action(const QString &id) const { return m_commands->action(id); }
+    Action *noteAction(int code) const { return isNoteCode(code) ? m_noteActions[code] : nullptr; }
+    QList<Action *> actions() const { return m_commands->actions(); }
+
+    // --- playing and recording ---
+    void pressNote(Action *action, PadButton *button);
+    void stopRecording();
+    void resetButtonStyles();
+    void resetButtonColors();
+    void autoRecordClicked();
+    void appDeactivated();
+    void play();
+    void stopPlayback();
+    void toggleListPane();
+    void padDoubleClicked();
+    void recountLabel();
+    QString statusText() const;
+    // The running wait-cycle count written to the hidden timer label.
+    std::int64_t timerValue() const { return m_timerValue; }
+    void setStatusText(const QString &text);
+
+    // Outer (frame) geometry as the platform reports it.
+    QSize outerSize() const;
+    void setOuterSize(int width, int height);
+
+    // Hooks that the settings store plugs into (load at creation, save at close).
+    std::function<void()> loadSettingsHook;
+    std::function<void()> saveSettingsHook;
+    // Open the note list named in `fileName` as the command-line start does.
+    std::function<void(const QString &fileName)> commandLineOpenHook;
+    // Commands wired in by the program (windows created after this one).
+    std::function<void()> showAboutHook, registerFileTypeHook;
+
+    // --- note list commands ---
+    void newList();
+    void openList();
+    void openFromCommandLine(const QString &fileName);
+    void saveList();
+    void exportText();
+    void selectListLine();
+    void listDoubleClicked();
+    void changeSelected();
+    void listenNewNote();
+    void applyNoteChange();
+    void cancelChange();
+    void listenOldNote();
+    void deleteSelected();
+    void shiftAll(bool add);
+    void resetAllPausesCommand();
+    void askTimeStep();
+
+    // Runs an action as the menu would: through the general error handler.
+    void runMenuCommand(const QString &id) { m_commands->run(id); }
+    bool runGuarded(const std::function<void()> &command);
+    void setToolVisible(QToolButton *button, bool visible);
+
+    // The steady-clock time of the input event being handled (the key or
+    // mouse press that caused the current command), or now.
+    TimePoint causeTime() const { return m_cause.get(); }
+    // Ends a drag of the window by its pad (any later key or click does too:
+    // the window manager may keep the button release to itself).
+    void endPadDrag();
+
+    // --- colours, as the settings store and the colour commands see them ---
+    TColor windowColor() const { return m_windowColor; }
+    void setWindowColor(TColor c);
+    TColor changePanelColor() const { return m_changePanelColor; }
+    void setChangePanelColor(TColor c);
+    TColor messagePanelColor() const { return m_messagePanelColor; }
+    void setMessagePanelColor(TColor c);
+    TColor padColor() const { return m_padColor; }
+    void setPadColor(TColor c);
+    TColor listColor() const { return m_listColor; }
+    void setListColor(TColor c);
+    TColor listTextColor() const { return m_listTextColor; }
+    void setListTextColor(TColor c);
+    TColor noteButtonTextColor() const;
+    TColor noteButtonFaceColor() const;
+    void setAllButtonsTextColor(TColor c);
+    void setAllButtonsFaceColor(TColor c);
+    void setTimeCaptions(std::int32_t step);
+
+    // --- view scale and colour commands ---
+    void scaleBy(int m, int d);
+    void setViewScale(int percent);
+    void resetViewScale();
+    void toggleWindowHeight();
+    void runColourCommand(const QString &id);
+    void setDefaultColours();
+    void centreOnScreen();
+    QList<QColor> &customColors();
+
+signals:
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildPad();
+    void buildActions();
+    void buildToolBar();
+    void buildMenu();
+    void firstShow();
+    void wireDocumentCommands();
+    void wireViewCommands();
+    void scaleControls(QWidget *container, int m, int d);
+    TColor pickColor(TColor start);
+    void repaintFrame();
+    void showError(const QString &text, bool warningIcon = false);
+    void stopPlaybackFirst();
+    void focusList();
+    bool askToStopRecording();
+    void noteMouseEnter(int code);
+    void noteMouseLeave(int code);
+    void appendRecordedNote(int code, std::int64_t pause, const QString &caption);
+
+    // PlayerHost
+    void enterPlaying() override;
+    void clearSelections() override;
+    void selectVisible(qsizetype i) override;
+    void flashButton(int code) override;
+    void showPlayCounter(std::int64_t value) override;
+    void leavePlaying() override;
+
+    AppState m_state;
+    WindowState m_window;
+    MainWindowWidgets m_ui;
+    SoundSink *m_sound;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<QtEventPump> m_ownPump;
+    Clock *m_clock;
+    EventPump *m_pump;
+    std::unique_ptr<NoteList> m_notes;
+    Recorder m_recorder;
+    Player m_player;
+    CauseTime m_cause;
+    CommandMap *m_commands = nullptr;  // owned by the window
+    KeyDispatcher *m_keys = nullptr;   // owned by the window
+    QStringList m_arguments;
+    QString m_openFileName;
+    QString m_savedHeight;
+    std::int64_t m_timerValue = 0;
+    NoteListModel *m_listModel = nullptr;
+    QSize m_wantedOuter;
+    QList<QColor> m_customColors;
+    std::array<Action *, NoteCount> m_noteActions{};
+    bool m_shownOnce = false;
+    bool m_padDragging = false;
+    bool m_systemMove = false;
+    QPoint m_dragStartGlobal;
+    QPoint m_dragStartWindow;
+    TColor m_windowColor = clBtnFace;
+    TColor m_changePanelColor = clBtnFace;
+    TColor m_messagePanelColor = clBtnFace;
+    TColor m_padColor = clSilver;
+    TColor m_listColor = 13154717;
+    TColor m_listTextColor = clWindowText;
+};
+
+} // namespace sev
