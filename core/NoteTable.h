@@ -14,7 +14,6 @@ struct NoteInfo {
     const char *actionName;    // e.g. "DO_K"
     int tag;                   // code + 1
     QString caption;           // e.g. "DO-K"
-    const char *buttonName;    // e.g. "N0"
     QString displayLine;       // caption + " (" + code text + ")"
     std::uint16_t defaultShortcut; // Windows virtual-key value, no modifiers
     double sounding_hz;        // pitch of the generated sound (0: a flourish)

@@ -110,7 +110,7 @@ void MainWindow::buildPad()
     static const int lefts[14] = {7, 53, 99, 145, 191, 237, 284, 330, 376, 422, 284, 330, 376, 422};
     for (int i = 0; i < NoteCount; ++i) {
         auto *b = new PadButton(table[i].caption, m_ui.pad);
-        b->setObjectName(QString::fromLatin1(table[i].buttonName));
+        b->setObjectName(QStringLiteral("noteButton%1").arg(i));
         b->setGeometry(lefts[i], i < 10 ? 8 : 49, 46, 38);
         b->setFaceColor(kPadFaceColor);
         b->setHotTrack(true);
