@@ -2,244 +2,300 @@
 
 #include "core/SoundBank.h"
 
-#include <SDL.h>
+#include <QByteArray>
+#include <QtGlobal>
 
 #include <algorithm>
-#include <cmath>
 
 namespace sev {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-// A callback this far from its predicted time means the device stalled or
-// restarted: the frame clock starts over instead of slewing.
-constexpr double ResyncSeconds = 0.020;
+using namespace std::chrono;
 
-std::int64_t toNs(TimePoint t)
+// Beyond the largest delay a buffer was seen to need: room for a request
+// that reaches the engine just before its buffer is mixed.
+constexpr std::int64_t MarginNs = 1'000'000;
+// How long a new stream plays before its delay is fixed.
+constexpr auto CalibrationTime = milliseconds(250);
+// How often a lost or missing device is tried again (it is back within 2 s).
+constexpr auto RetryEvery = milliseconds(500);
+constexpr auto WatchEvery = milliseconds(100);
+
+std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    if (name == "sdl")
+        return makeSdlBackend();
+    return nullptr;
 }
-TimePoint fromNs(std::int64_t ns)
+
+QString displayName(const std::string &backend)
 {
-    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(ns)));
+    if (backend == "pipewire")
+        return QStringLiteral("PipeWire");
+    if (backend == "pulse")
+        return QStringLiteral("PulseAudio");
+    if (backend == "alsa")
+        return QStringLiteral("ALSA");
+    return QStringLiteral("SDL");
 }
 
 } // namespace
 
-// ---------------------------------------------------------------- engine
+AudioOutput::AudioOutput() : AudioOutput(Options{}) {}
 
-AudioEngine::AudioEngine(const SoundBank &bank, Duration delay)
-    : m_bank(bank), m_delay(delay), m_fadeGain(FadeFrames)
+AudioOutput::AudioOutput(Options options) : m_options(std::move(options))
 {
-    for (int i = 0; i < FadeFrames; ++i)
-        m_fadeGain[std::size_t(i)] = float(0.5 * (1.0 + std::cos(Pi * (i + 1) / (FadeFrames + 1))));
-}
-
-bool AudioEngine::post(int code, TimePoint cause)
-{
-    return m_requests.push(Request{code, toNs(cause), m_nextSeq++});
-}
-
-std::vector<OnsetRecord> AudioEngine::takeOnsets()
-{
-    std::vector<OnsetRecord> out;
-    Onset o;
-    while (m_onsets.pop(o))
-        out.push_back(OnsetRecord{fromNs(o.causeNs), o.code, fromNs(o.onsetNs), o.frame, o.late});
-    return out;
-}
-
-void AudioEngine::updateClock(double now, int frames)
-{
-    const double nominal = double(frames) / Rate;
-    ++m_callbacks;
-    if (!m_locked || frames != m_bufferFrames || std::fabs(now - m_t1) > ResyncSeconds) {
-        m_locked = true;
-        m_bufferFrames = frames;
-        m_period = nominal;
-        m_t0 = now;
-        m_t1 = now + nominal;
-        m_callbacks = 0;
-        return;
+    if (!m_options.inBackground) {
+        prepare();
+        std::lock_guard lock(m_mutex);
+        if (!tryOpen())
+            report(Report::NoDevice);
     }
-    // Second-order loop (as in JACK's time filter). Wide at first so it
-    // locks within a few hundred ms even when a driver's clock runs off by
-    // some per cent; then 3 Hz: narrow enough that one callback's scheduling
-    // jitter hardly moves the mapping, wide enough to follow drivers without
-    // a buffer (dummy, disk), whose clock slips whenever their thread waits.
-    const double bandwidth = 3.0 + 5.0 * std::exp(-double(m_callbacks) / 250.0);
-    const double w = 2.0 * Pi * bandwidth * nominal;
-    const double err = now - m_t1;
-    m_t0 = m_t1;
-    m_t1 += std::sqrt(2.0) * w * err + m_period;
-    m_period += w * w * err;
-}
-
-double AudioEngine::timeOfFrame(std::int64_t frame) const
-{
-    return m_t0 + double(frame - m_frame) * (m_t1 - m_t0) / m_bufferFrames;
-}
-
-std::int64_t AudioEngine::frameOfTime(double t) const
-{
-    return m_frame + std::llround((t - m_t0) * m_bufferFrames / (m_t1 - m_t0));
-}
-
-void AudioEngine::render(std::int16_t *out, int frames, TimePoint now)
-{
-    const std::int64_t nowNs = toNs(now);
-    if (!m_locked)
-        m_baseNs = nowNs;
-    updateClock(seconds(nowNs), frames);
-
-    Request r;
-    while (m_requests.pop(r)) {
-        if (m_pendingCount == int(m_pending.size())) {
-            // Never happens in use (a request waits at most the delay); keep the newest.
-            std::move(m_pending.begin() + 1, m_pending.end(), m_pending.begin());
-            --m_pendingCount;
-        }
-        m_pending[std::size_t(m_pendingCount++)] = r;
-    }
-
-    const std::int64_t end = m_frame + frames;
-    const double delay = std::chrono::duration<double>(m_delay).count();
-    std::int64_t cursor = m_frame;
-    std::int16_t *dst = out;
-    for (;;) {
-        // The earliest pending onset in this buffer; the later request wins a tie.
-        int best = -1;
-        std::int64_t bestFrame = 0;
-        for (int i = 0; i < m_pendingCount; ++i) {
-            const Request &p = m_pending[std::size_t(i)];
-            const std::int64_t f = frameOfTime(seconds(p.causeNs) + delay);
-            if (f >= end)
-                continue;
-            if (best < 0 || f < bestFrame || (f == bestFrame && p.seq < m_pending[std::size_t(best)].seq)) {
-                best = i;
-                bestFrame = f;
-            }
-        }
-        if (best < 0)
-            break;
-        const bool late = bestFrame < m_frame;
-        const std::int64_t at = std::max(bestFrame, cursor);
-        mix(dst, at - cursor);
-        dst += (at - cursor) * Channels;
-        cursor = at;
-        start(m_pending[std::size_t(best)], at, late);
-        m_pending[std::size_t(best)] = m_pending[std::size_t(--m_pendingCount)];
-    }
-    mix(dst, end - cursor);
-    m_frame = end;
-    m_framesDone.store(end, std::memory_order_release);
-}
-
-void AudioEngine::start(const Request &r, std::int64_t frame, bool late)
-{
-    if (m_current.active()) {
-        // The cut note fades out in a free slot (or the one nearest silence).
-        Voice *slot = &m_fading[0];
-        for (Voice &v : m_fading) {
-            if (!v.active() || v.fadePos >= FadeFrames) {
-                slot = &v;
-                break;
-            }
-            if (v.fadePos > slot->fadePos)
-                slot = &v;
-        }
-        *slot = m_current;
-        slot->fadePos = 0;
-    }
-    const std::vector<std::int16_t> &data = m_bank.frames(r.code);
-    m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0};
-    const std::int64_t onsetNs = m_baseNs + std::llround(timeOfFrame(frame) * 1e9);
-    m_onsets.push(Onset{r.causeNs, onsetNs, frame, r.code, late});
-}
-
-void AudioEngine::mix(std::int16_t *out, std::int64_t count)
-{
-    for (std::int64_t i = 0; i < count; ++i) {
-        float acc[Channels] = {0.0f, 0.0f};
-        if (m_current.active()) {
-            const std::int16_t *s = m_current.data + m_current.pos * Channels;
-            acc[0] += s[0];
-            acc[1] += s[1];
-            ++m_current.pos;
-        }
-        for (Voice &v : m_fading) {
-            if (!v.active() || v.fadePos >= FadeFrames)
-                continue;
-            const float g = m_fadeGain[std::size_t(v.fadePos++)];
-            const std::int16_t *s = v.data + v.pos * Channels;
-            acc[0] += g * s[0];
-            acc[1] += g * s[1];
-            ++v.pos;
-        }
-        for (int c = 0; c < Channels; ++c)
-            out[i * Channels + c] = std::int16_t(std::clamp(std::lround(acc[c]), -32768L, 32767L));
-    }
-}
-
-// ---------------------------------------------------------------- SDL device
-
-AudioOutput::AudioOutput()
-{
-    // Resample before the device runs, so the callback only copies.
-    const SoundBank &bank = SoundBank::instance();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Sevrinto");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return; // no audio at all: stay silent
-    m_sdlAudio = true;
-    m_engine = std::make_unique<AudioEngine>(bank, Delay);
-
-    SDL_AudioSpec want{};
-    want.freq = Rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = AudioEngine::Channels;
-    want.samples = BufferFrames;
-    want.callback = &AudioOutput::callback;
-    want.userdata = m_engine.get();
-    SDL_AudioSpec have{};
-    // No allowed changes: SDL converts when the device wants something else,
-    // so the callback always sees exactly this format and buffer size.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m_device == 0)
-        return;
-    SDL_PauseAudioDevice(m_device, 0);
+    m_thread = std::thread([this] { supervise(); });
 }
 
 AudioOutput::~AudioOutput()
 {
-    if (m_device != 0)
-        SDL_CloseAudioDevice(m_device); // waits for the callback thread
-    if (m_sdlAudio)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    std::lock_guard lock(m_mutex);
+    closeDevice();
 }
 
-void AudioOutput::callback(void *self, std::uint8_t *stream, int bytes)
+void AudioOutput::prepare()
 {
-    const TimePoint now = SteadyClock::now();
-    static_cast<AudioEngine *>(self)->render(reinterpret_cast<std::int16_t *>(stream),
-                                             bytes / int(sizeof(std::int16_t) * AudioEngine::Channels), now);
+    // Decoding and resampling the sounds once, before any device runs, so
+    // the audio thread only copies.
+    auto engine = std::make_unique<MixEngine>(SoundBank::instance(), Duration::zero());
+    std::lock_guard lock(m_mutex);
+    m_engine = std::move(engine);
+    m_prepared.store(m_engine.get(), std::memory_order_release);
+}
+
+std::vector<std::string> AudioOutput::order() const
+{
+    std::string chosen = m_options.backend;
+    if (chosen.empty())
+        chosen = qgetenv("SEVRINTO_AUDIO").toStdString();
+    if (!chosen.empty())
+        return {chosen};
+    return {"sdl"};
+}
+
+bool AudioOutput::tryOpen()
+{
+    for (const std::string &name : order()) {
+        std::unique_ptr<AudioBackend> backend = makeBackend(name);
+        if (!backend)
+            continue;
+        m_engine->restartTimeLine();
+        if (!backend->open(*m_engine, m_options.config))
+            continue;
+        if (backend->fixedDelay() > Duration::zero()) {
+            m_engine->setDelay(backend->fixedDelay());
+        } else {
+            // Play silence for a moment and measure the delay this stream
+            // needs: the device's lead plus the largest gap between buffers.
+            const auto until = steady_clock::now() + CalibrationTime;
+            while (steady_clock::now() < until && !backend->isLost())
+                std::this_thread::sleep_for(milliseconds(10));
+            const std::int64_t need = backend->meter().takeNeedNs();
+            if (need <= 0 || backend->isLost()) {
+                backend->close();
+                continue;
+            }
+            m_engine->setDelay(std::max(m_engine->delay(), duration_cast<Duration>(nanoseconds(need + MarginNs))));
+        }
+        m_backend = std::move(backend);
+        m_backendName = name;
+        m_priorityAsked = false;
+        m_calibrated = true;
+        m_underrunsSeen = 0;
+        m_needNs = 0;
+        m_live.store(m_engine.get(), std::memory_order_release);
+        m_open.store(true, std::memory_order_release);
+        report(Report::Playing);
+        return true;
+    }
+    return false;
+}
+
+void AudioOutput::closeDevice()
+{
+    m_open.store(false, std::memory_order_release);
+    m_live.store(nullptr, std::memory_order_release);
+    if (m_backend) {
+        m_underrunsBefore += m_backend->meter().underruns();
+        m_backend->close();
+        m_backend.reset();
+    }
+    m_backendName.clear();
+}
+
+void AudioOutput::supervise()
+{
+    if (!m_prepared.load(std::memory_order_acquire))
+        prepare();
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        if (m_reconfigure) {
+            m_reconfigure = false;
+            closeDevice();
+            m_grown = false;
+            if (!tryOpen())
+                report(Report::NoDevice);
+        }
+        if (m_backend) {
+            watch();
+            m_wake.wait_for(lock, WatchEvery);
+        } else {
+            if (tryOpen())
+                continue;
+            report(Report::NoDevice);
+            m_wake.wait_for(lock, RetryEvery);
+        }
+    }
+}
+
+// One look at a playing device.
+void AudioOutput::watch()
+{
+    AudioBackend &b = *m_backend;
+    if (b.isLost()) {
+        closeDevice();
+        report(Report::Lost);
+        return;
+    }
+    const std::int64_t now = steadyNs();
+    const int underruns = b.meter().underruns();
+    if (underruns > m_underrunsSeen) {
+        m_underrunsSeen = underruns;
+        // The same cause must not crackle twice: a larger buffer, once, and
+        // the delay measured again on it.
+        if (!m_grown) {
+            m_grown = true;
+            if (b.grow()) {
+                b.meter().takeNeedNs();
+                m_calibrateUntilNs = now + duration_cast<nanoseconds>(CalibrationTime).count();
+                m_needNs = 0;
+                m_calibrated = false;
+            }
+        }
+    }
+    if (b.fixedDelay() > Duration::zero())
+        return;
+    m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
+    if (!m_calibrated && now < m_calibrateUntilNs)
+        return;
+    m_calibrated = true;
+    // The delay only grows: a note is never late twice for the same cause.
+    const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
+    if (m_needNs > 0 && need > m_engine->delay()) {
+        m_engine->setDelay(need);
+        report(Report::Playing);
+    }
+    m_needNs = 0;
+}
+
+void AudioOutput::report(Report what)
+{
+    // Loss and absence are said once each; a device that plays is always said
+    // (with the delay it now has).
+    if (what != Report::Playing && what == m_reported)
+        return;
+    if (what == Report::NoDevice && m_reported == Report::Lost)
+        return;
+    m_reported = what;
+    if (m_options.status)
+        m_options.status(statusTextLocked());
+}
+
+QString AudioOutput::statusTextLocked() const
+{
+    switch (m_reported) {
+    case Report::Playing:
+        return QStringLiteral("Ses: %1, gecikme %2 ms")
+            .arg(displayName(m_backendName))
+            .arg(duration<double, std::milli>(m_engine->delay()).count(), 0, 'f', 1);
+    case Report::NoDevice:
+        return QStringLiteral("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
+    case Report::Lost:
+        return QStringLiteral("Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
+    case Report::None:
+        break;
+    }
+    return QString();
+}
+
+QString AudioOutput::statusText() const
+{
+    std::lock_guard lock(m_mutex);
+    return statusTextLocked();
 }
 
 void AudioOutput::playNoteSound(int code, TimePoint cause)
 {
-    if (m_device != 0)
-        m_engine->post(code, cause);
+    if (MixEngine *engine = m_live.load(std::memory_order_acquire))
+        engine->post(code, cause);
+}
+
+bool AudioOutput::waitUntilOpen(Duration timeout) const
+{
+    const auto until = steady_clock::now() + timeout;
+    while (!isOpen() && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(5));
+    return isOpen();
+}
+
+Duration AudioOutput::outputDelay() const
+{
+    MixEngine *engine = m_prepared.load(std::memory_order_acquire);
+    return engine ? engine->delay() : Duration::zero();
+}
+
+std::string AudioOutput::backendName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_backendName;
+}
+
+int AudioOutput::bufferFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_backend ? m_backend->bufferFrames() : 0;
+}
+
+int AudioOutput::underruns() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_underrunsBefore + (m_backend ? m_backend->meter().underruns() : 0);
+}
+
+void AudioOutput::reconfigure(const BackendConfig &config)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_options.config = config;
+        m_reconfigure = true;
+    }
+    m_wake.notify_all();
 }
 
 std::vector<OnsetRecord> AudioOutput::takeOnsets()
 {
-    return m_engine ? m_engine->takeOnsets() : std::vector<OnsetRecord>{};
+    MixEngine *engine = m_prepared.load(std::memory_order_acquire);
+    return engine ? engine->takeOnsets() : std::vector<OnsetRecord>{};
 }
 
 std::int64_t AudioOutput::framesRendered() const
 {
-    return m_engine ? m_engine->framesRendered() : 0;
+    MixEngine *engine = m_prepared.load(std::memory_order_acquire);
+    return engine ? engine->framesRendered() : 0;
 }
 
 } // namespace sev

@@ -125,7 +125,7 @@ int main(int argc, char **argv)
         std::vector<double> phase;
         for (const Tick &t : ticks)
             if (std::llabs(t.frames - frame) < 4800)
-                phase.push_back(sec(t.t) - double(t.frames - sev::AudioOutput::BufferFrames - frame) * perFrame);
+                phase.push_back(sec(t.t) - double(t.frames - sev::AudioOutput::SdlBufferFrames - frame) * perFrame);
         std::nth_element(phase.begin(), phase.begin() + std::ptrdiff_t(phase.size() / 2), phase.end());
         return phase[phase.size() / 2];
     };
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         late += onsets[i].late;
     }
     std::printf("%d key presses, driver %s, output delay %.1f ms, buffer %d frames, late onsets %d\n", presses,
-                qgetenv("SDL_AUDIODRIVER").constData(), ms(audio.outputDelay()), sev::AudioOutput::BufferFrames,
+                qgetenv("SDL_AUDIODRIVER").constData(), ms(audio.outputDelay()), sev::AudioOutput::SdlBufferFrames,
                 late);
     report("dispatch", dispatch);
     report("estimated", estimated);

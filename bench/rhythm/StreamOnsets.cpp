@@ -1,6 +1,6 @@
 #include "StreamOnsets.h"
 
-#include "core/AudioOutput.h"
+#include "core/MixEngine.h"
 #include "core/SoundBank.h"
 
 #include <QFile>
@@ -13,7 +13,7 @@ namespace sevbench {
 namespace {
 // The stretch of the note compared: after the fade of the cut note (which
 // still sounds under the first FadeFrames frames), 256 frames (5.3 ms).
-constexpr std::int64_t StretchStart = sev::AudioEngine::FadeFrames + 16;
+constexpr std::int64_t StretchStart = sev::MixEngine::FadeFrames + 16;
 constexpr std::int64_t StretchFrames = 256;
 } // namespace
 

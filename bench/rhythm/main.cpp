@@ -92,7 +92,7 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
         const sev::OnsetRecord &o = pb.onsets[i];
         if (!o.late)
             continue;
-        lateBy.push_back(ms(o.onset - (o.cause + sev::AudioOutput::Delay)));
+        lateBy.push_back(ms(o.onset - (o.cause + sev::AudioOutput::SdlDelay)));
         lateAskedInTime += i < pb.asks.size() && ms(pb.asks[i].at - pb.asks[i].cause) < 0.5;
     }
     std::vector<double> lineVsIntended, lineVsPause, ownVsPause, nominalVsIntended;
@@ -262,7 +262,7 @@ int main(int argc, char **argv)
                 "buffer %d frames, SDL disk driver writing %s\n",
                 presses, *std::min_element(tune.gapsMs.begin(), tune.gapsMs.end()),
                 *std::max_element(tune.gapsMs.begin(), tune.gapsMs.end()), Seed, ms(audio.outputDelay()),
-                sev::AudioOutput::BufferFrames, qPrintable(streamFile));
+                sev::AudioOutput::SdlBufferFrames, qPrintable(streamFile));
     runCondition("idle", false, rig, tune);
     runCondition("second core busy", true, rig, tune);
     return 0;

@@ -19,8 +19,8 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr int Buffer = AudioOutput::BufferFrames;
-constexpr int Fade = AudioEngine::FadeFrames;
+constexpr int Buffer = AudioOutput::SdlBufferFrames;
+constexpr int Fade = MixEngine::FadeFrames;
 
 // Points SDL at a driver (and the disk driver at a file) for one test.
 class DriverEnv {
@@ -257,7 +257,7 @@ TEST(AudioOutput, OnsetsLandAtCausePlusTheDelay)
     int late = 0;
     for (const OnsetRecord &o : onsets) {
         latency.push_back(1000.0 * (frameTime(o.frame) - sec(o.cause)));
-        estimateError.push_back(std::fabs(toMs(o.onset - o.cause) - toMs(AudioOutput::Delay)));
+        estimateError.push_back(std::fabs(toMs(o.onset - o.cause) - toMs(AudioOutput::SdlDelay)));
         late += o.late;
     }
     std::sort(estimateError.begin(), estimateError.end());
@@ -281,7 +281,7 @@ TEST(AudioOutput, OnsetsLandAtCausePlusTheDelay)
     if (driverNoise > 0.6)
         GTEST_SKIP() << "callback intervals vary by " << driverNoise << " ms (p1..p99): machine too busy to time";
 
-    const double delay = toMs(AudioOutput::Delay);
+    const double delay = toMs(AudioOutput::SdlDelay);
     EXPECT_GT(median, delay - 0.5);
     EXPECT_LT(median, delay + 1.0);
     EXPECT_LT(p90 - p10, 1.0); // placing at the next buffer instead would spread them over 2 ms

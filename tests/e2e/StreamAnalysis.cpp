@@ -1,6 +1,6 @@
 #include "tests/e2e/StreamAnalysis.h"
 
-#include "core/AudioOutput.h"
+#include "core/MixEngine.h"
 #include "core/NoteTable.h"
 #include "core/SoundBank.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // A new note cuts the old one with a fade; from its end on, the stream is
 // the new note alone.
-constexpr int Fade = sev::AudioEngine::FadeFrames;
+constexpr int Fade = sev::MixEngine::FadeFrames;
 // Correlation window: 100 ms of the note after the fade (the notes come at
 // least 300 ms apart). DO-K and DO-1 share their pitch and start alike; over
 // 100 ms they still correlate at 0.996, so what tells them apart is the part

@@ -188,7 +188,7 @@ bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
     m_env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
     m_env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), m_stream);
     QFile::remove(m_stream);
-    m_clock = std::make_unique<StreamClock>(m_stream, sev::AudioOutput::BufferFrames);
+    m_clock = std::make_unique<StreamClock>(m_stream, sev::AudioOutput::SdlBufferFrames);
 
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessEnvironment(m_env);

@@ -1,6 +1,6 @@
-// The audio callback's work, driven with made-up callback times: where onsets
+// The mixing engine, driven with made-up device times: where onsets
 // land, how a new note cuts the old one, and the alert for codes without a note.
-#include "core/AudioOutput.h"
+#include "core/MixEngine.h"
 #include "core/SoundBank.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ const Duration Delay = microseconds(3000);
 // Runs an engine as a device would: one callback per buffer at `period`,
 // each `jitter` late at most; records the whole output stream.
 struct Device {
-    AudioEngine engine{SoundBank::instance(), Delay};
+    MixEngine engine{SoundBank::instance(), Delay};
     TimePoint start = TimePoint(seconds(1000));
-    duration<double> period = duration<double>(double(Buffer) / AudioEngine::Rate);
+    duration<double> period = duration<double>(double(Buffer) / MixEngine::Rate);
     std::vector<std::int16_t> stream;
     std::int64_t callbacks = 0;
     std::mt19937 rng{7};
@@ -54,11 +54,11 @@ struct Device {
 double toMs(Duration d) { return duration<double, std::milli>(d).count(); }
 Duration fromMs(double ms) { return duration_cast<Duration>(duration<double, std::milli>(ms)); }
 
-std::int64_t framesOf(Duration d) { return std::llround(duration<double>(d).count() * AudioEngine::Rate); }
+std::int64_t framesOf(Duration d) { return std::llround(duration<double>(d).count() * MixEngine::Rate); }
 
 } // namespace
 
-TEST(AudioEngine, OnsetLandsAtCausePlusDelayWhateverThePhase)
+TEST(MixEngine, OnsetLandsAtCausePlusDelayWhateverThePhase)
 {
     Device dev;
     dev.runUntil(dev.start + milliseconds(20));
@@ -90,7 +90,7 @@ TEST(AudioEngine, OnsetLandsAtCausePlusDelayWhateverThePhase)
         ASSERT_EQ(dev.left(f + i), note[std::size_t(2 * i)]) << i;
 }
 
-TEST(AudioEngine, LateAndFutureCauses)
+TEST(MixEngine, LateAndFutureCauses)
 {
     Device dev;
     dev.runUntil(dev.start + milliseconds(50));
@@ -110,7 +110,7 @@ TEST(AudioEngine, LateAndFutureCauses)
     EXPECT_EQ(onsets[1].frame, framesOf(future + Delay - dev.start));
 }
 
-TEST(AudioEngine, NewNoteCutsTheOldOneWithAShortFade)
+TEST(MixEngine, NewNoteCutsTheOldOneWithAShortFade)
 {
     Device dev;
     dev.runUntil(dev.start + milliseconds(10));
@@ -136,15 +136,15 @@ TEST(AudioEngine, NewNoteCutsTheOldOneWithAShortFade)
     }
     ASSERT_GT(oldLevel, 2000.0) << "the cut should happen while the old note is loud";
     double cutSlope = 0.0;
-    for (std::int64_t f = f2 - 1; f < f2 + AudioEngine::FadeFrames + 5; ++f)
+    for (std::int64_t f = f2 - 1; f < f2 + MixEngine::FadeFrames + 5; ++f)
         cutSlope = std::max(cutSlope, double(std::abs(residual(f + 1) - residual(f))));
     EXPECT_LE(cutSlope, 1.5 * oldSlope + 2.0) << "a click at the cut";
-    EXPECT_NE(residual(f2 + AudioEngine::FadeFrames / 2), 0); // it does fade, not stop
-    for (std::int64_t f = f2 + AudioEngine::FadeFrames; f < f2 + 2000; ++f)
+    EXPECT_NE(residual(f2 + MixEngine::FadeFrames / 2), 0); // it does fade, not stop
+    for (std::int64_t f = f2 + MixEngine::FadeFrames; f < f2 + 2000; ++f)
         ASSERT_EQ(residual(f), 0) << "old note still heard at " << f - f2;
 }
 
-TEST(AudioEngine, CodesWithoutANotePlayTheAlert)
+TEST(MixEngine, CodesWithoutANotePlayTheAlert)
 {
     const auto &alert = SoundBank::instance().alertFrames();
     for (int code : {-1, 14, 99}) {
@@ -163,7 +163,7 @@ TEST(AudioEngine, CodesWithoutANotePlayTheAlert)
     }
 }
 
-TEST(AudioEngine, TracksADriftingJitteryDeviceClock)
+TEST(MixEngine, TracksADriftingJitteryDeviceClock)
 {
     // Like SDL's disk driver under load: buffers every 2.07 ms, each callback
     // up to 0.3 ms late. After locking, onsets stay at cause + delay in the
@@ -193,4 +193,76 @@ TEST(AudioEngine, TracksADriftingJitteryDeviceClock)
     }
     EXPECT_EQ(late, 0);
     EXPECT_LT(worst, 0.4);
+}
+
+TEST(MixEngine, OfflineRenderPlacesNotesOnTheExactTimeLine)
+{
+    // No device and no thread: frame F is heard at origin + F / Rate, so a
+    // note list renders to the same frames whatever the block size.
+    auto renderList = [](int block) {
+        MixEngine engine{SoundBank::instance(), Duration::zero()};
+        const TimePoint origin = TimePoint(seconds(50));
+        engine.setOrigin(origin);
+        engine.post(4, origin + milliseconds(10));
+        engine.post(9, origin + milliseconds(250));
+        std::vector<std::int16_t> out(2 * 48000);
+        for (int f = 0; f < 48000; f += block)
+            engine.render(out.data() + 2 * f, std::min(block, 48000 - f));
+        return std::make_pair(out, engine.takeOnsets());
+    };
+    const auto [a, onsetsA] = renderList(480);
+    const auto [b, onsetsB] = renderList(37);
+    ASSERT_EQ(onsetsA.size(), 2u);
+    EXPECT_EQ(onsetsA[0].frame, 480);
+    EXPECT_EQ(onsetsA[1].frame, 12000);
+    EXPECT_FALSE(onsetsA[0].late || onsetsA[1].late);
+    EXPECT_EQ(a, b);
+    const auto &note = SoundBank::instance().frames(9);
+    // Once the cut note has faded, the new one alone.
+    for (std::size_t i = MixEngine::FadeFrames; i < 2000; ++i)
+        ASSERT_EQ(a[2 * 12000 + 2 * i], note[2 * i]) << i;
+}
+
+TEST(MixEngine, FollowsAServerThatReportsWhenEachBufferIsHeard)
+{
+    // Like a sound server: buffers of varying size asked for in bursts, each
+    // with its own report of when its first frame is heard (true time plus up
+    // to 0.5 ms of report noise). Onsets land at cause + delay on the true
+    // time line, whatever the burst pattern, given a delay of the lead plus
+    // the largest buffer (the longest a request can wait to be mixed).
+    const Duration delay = milliseconds(21);
+    MixEngine engine{SoundBank::instance(), delay};
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> size(64, 512);
+    std::uniform_real_distribution<double> noise(-250.0, 250.0);
+    const TimePoint start = TimePoint(seconds(200));
+    const double lead = 0.009; // the server's buffer: heard 9 ms after asked
+    std::vector<std::int16_t> buf(2 * 512);
+    std::int64_t frame = 0;
+    auto trueTime = [&](std::int64_t f) { return start + duration_cast<Duration>(duration<double>(double(f) / 48000.0)); };
+    // Runs the server until frames asked for reach past time t.
+    auto runUntil = [&](TimePoint t) {
+        while (trueTime(frame) - duration_cast<Duration>(duration<double>(lead)) <= t) {
+            const int n = size(rng);
+            engine.render(buf.data(), n, trueTime(frame) + duration_cast<Duration>(duration<double, std::micro>(noise(rng))));
+            frame += n;
+        }
+    };
+    runUntil(start + seconds(2));
+    std::uniform_real_distribution<double> gap(30.0, 200.0);
+    TimePoint cause = start + seconds(2);
+    double worst = 0.0;
+    int late = 0;
+    for (int i = 0; i < 60; ++i) {
+        cause += fromMs(gap(rng));
+        runUntil(cause);
+        engine.post(i % 14, cause);
+        runUntil(cause + milliseconds(30));
+        const auto onsets = engine.takeOnsets();
+        ASSERT_EQ(onsets.size(), 1u);
+        late += onsets[0].late;
+        worst = std::max(worst, std::fabs(toMs(trueTime(onsets[0].frame) - cause) - 21.0));
+    }
+    EXPECT_EQ(late, 0);
+    EXPECT_LT(worst, 0.25);
 }
