@@ -51,6 +51,9 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
     m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     m_recorder.setCountDisplay([this](std::int64_t v) { showPlayCounter(v); });
     buildWindow();
+    m_colours = std::make_unique<WindowColours>(ColouredWidgets{
+        this, m_ui.changePanel, m_ui.messagePanel, m_ui.pad, m_ui.noteListView,
+        [this] { return allPadButtons(); }});
     m_keys = new KeyDispatcher(*this, *m_clock, *m_commands, m_cause, [this] { endPadDrag(); });
     qApp->installEventFilter(m_keys);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

@@ -13,6 +13,7 @@
 #include "ui/CommandMap.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/PadButton.h"
+#include "ui/WindowColours.h"
 
 #include <QWidget>
 #include <array>
@@ -156,22 +157,8 @@ public:
     void endPadDrag();
 
     // --- colours, as the settings store and the colour commands see them ---
-    TColor windowColor() const { return m_windowColor; }
-    void setWindowColor(TColor c);
-    TColor changePanelColor() const { return m_changePanelColor; }
-    void setChangePanelColor(TColor c);
-    TColor messagePanelColor() const { return m_messagePanelColor; }
-    void setMessagePanelColor(TColor c);
-    TColor padColor() const { return m_padColor; }
-    void setPadColor(TColor c);
-    TColor listColor() const { return m_listColor; }
-    void setListColor(TColor c);
-    TColor listTextColor() const { return m_listTextColor; }
-    void setListTextColor(TColor c);
-    TColor noteButtonTextColor() const;
-    TColor noteButtonFaceColor() const;
-    void setAllButtonsTextColor(TColor c);
-    void setAllButtonsFaceColor(TColor c);
+    WindowColours &colours() { return *m_colours; }
+    const WindowColours &colours() const { return *m_colours; }
     void setTimeCaptions(std::int32_t step);
 
     // --- view scale and colour commands ---
@@ -182,7 +169,6 @@ public:
     void runColourCommand(const QString &id);
     void setDefaultColours();
     void centreOnScreen();
-    QList<QColor> &customColors();
 
 signals:
     void shown();
@@ -202,7 +188,6 @@ private:
     void wireDocumentCommands();
     void wireViewCommands();
     void scaleControls(QWidget *container, int m, int d);
-    TColor pickColor(TColor start);
     void repaintFrame();
     void showError(const QString &text, bool warningIcon = false);
     void stopPlaybackFirst();
@@ -240,19 +225,13 @@ private:
     std::int64_t m_timerValue = 0;
     NoteListModel *m_listModel = nullptr;
     QSize m_wantedOuter;
-    QList<QColor> m_customColors;
     std::array<Action *, NoteCount> m_noteActions{};
     bool m_shownOnce = false;
     bool m_padDragging = false;
     bool m_systemMove = false;
     QPoint m_dragStartGlobal;
     QPoint m_dragStartWindow;
-    TColor m_windowColor = clBtnFace;
-    TColor m_changePanelColor = clBtnFace;
-    TColor m_messagePanelColor = clBtnFace;
-    TColor m_padColor = clSilver;
-    TColor m_listColor = 13154717;
-    TColor m_listTextColor = clWindowText;
+    std::unique_ptr<WindowColours> m_colours;
 };
 
 } // namespace sev

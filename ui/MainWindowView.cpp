@@ -1,4 +1,4 @@
-// Colours and view scale of the main window.
+// The view scale and the colour commands of the main window.
 #include "ui/MainWindow.h"
 
 #include "ui/ChangePanel.h"
@@ -114,32 +114,6 @@ void MainWindow::toggleWindowHeight()
 
 // ---------------------------------------------------------------- colours
 
-QList<QColor> &MainWindow::customColors()
-{
-    if (m_customColors.isEmpty()) {
-        // Blue, green, red as the dialog stores them.
-        static const char *const bgr[16] = {"C2D1D1", "74D6F5", "BDC5C6", "A56D3A", "98BFE7", "7EB858",
-                                            "B3B5BD", "BFB3E3", "16BEC2", "8C8C8C", "FFA54A", "9D4F00",
-                                            "77BBFF", "D20000", "97A330", "8E8744"};
-        for (const char *v : bgr) {
-            const uint x = QByteArray(v).toUInt(nullptr, 16);
-            m_customColors << QColor(x & 0xFF, (x >> 8) & 0xFF, (x >> 16) & 0xFF);
-        }
-    }
-    return m_customColors;
-}
-
-TColor MainWindow::pickColor(TColor start)
-{
-    std::optional<QColor> picked;
-    {
-        ModalScope modal;
-        picked = dialogs().chooseColor(this, toQColor(start), customColors());
-    }
-    // Cancel gives the starting colour back, unchanged.
-    return picked ? fromQColor(*picked) : start;
-}
-
 void MainWindow::repaintFrame()
 {
     const QSize s = outerSize();
@@ -148,51 +122,33 @@ void MainWindow::repaintFrame()
     update();
 }
 
-void MainWindow::runColourCommand(const QString &name)
+void MainWindow::runColourCommand(const QString &id)
 {
     stopRecording();
-    if (name == QLatin1String("colour-frame")) {
-        setWindowColor(pickColor(windowColor()));
+    if (m_colours->pick(id, this))
         repaintFrame();
-    } else if (name == QLatin1String("colour-messages")) {
-        const TColor c = pickColor(messagePanelColor());
-        setChangePanelColor(c);
-        setMessagePanelColor(c);
-    } else if (name == QLatin1String("colour-pad")) {
-        setPadColor(pickColor(padColor()));
-    } else if (name == QLatin1String("colour-button-text")) {
-        setAllButtonsTextColor(pickColor(noteButtonTextColor()));
-    } else if (name == QLatin1String("colour-button-face")) {
-        setAllButtonsFaceColor(pickColor(noteButtonFaceColor()));
-    } else if (name == QLatin1String("colour-list")) {
-        setListColor(pickColor(listColor()));
-    } else if (name == QLatin1String("colour-list-text")) {
-        setListTextColor(pickColor(listTextColor()));
-    }
 }
 
 void MainWindow::setDefaultColours()
 {
     stopRecording();
-    setPadColor(0x00C2D1D1);
-    setWindowColor(0x00FF8000);
-    setChangePanelColor(0x00BDC5C6);
-    setMessagePanelColor(0x00BDC5C6);
-    setListColor(0x00BDC5C6);
-    setListTextColor(clBlack);
-    for (PadButton *b : allPadButtons()) {
-        b->setFaceColor(0x00C2D1D1);
-        b->setTextColor(0x00A56E3A);
-    }
+    m_colours->setDefaults();
     repaintFrame();
+}
+
+void MainWindow::setTimeCaptions(std::int32_t step)
+{
+    const TimeCaptions t = timeCaptions(step);
+    action(QStringLiteral("pause-plus"))->setCaption(t.pausePlus);
+    action(QStringLiteral("pause-minus"))->setCaption(t.pauseMinus);
+    action(QStringLiteral("all-pauses-plus"))->setCaption(t.allPausesPlus);
+    action(QStringLiteral("all-pauses-minus"))->setCaption(t.allPausesMinus);
 }
 
 void MainWindow::wireViewCommands()
 {
-    for (const char *name : {"colour-frame", "colour-messages", "colour-pad", "colour-button-text", "colour-button-face", "colour-list", "colour-list-text"}) {
-        const QString n = QString::fromLatin1(name);
-        action(n)->setHandler([this, n] { runColourCommand(n); });
-    }
+    for (const QString &id : WindowColours::commandIds())
+        action(id)->setHandler([this, id] { runColourCommand(id); });
     action(QStringLiteral("colour-defaults"))->setHandler([this] { setDefaultColours(); });
     action(QStringLiteral("window-height"))->setHandler([this] { toggleWindowHeight(); });
     action(QStringLiteral("scale-100"))->setHandler([this] { resetViewScale(); });

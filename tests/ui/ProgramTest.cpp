@@ -118,14 +118,14 @@ TEST_F(ProgramTest, ColourCommandsCancelledAndPicked)
     // A picked frame colour is a fixed colour, no longer the system one.
     dialogs.colors.push_back(QColor(0x12, 0x34, 0x56));
     f.runMenuCommand(QStringLiteral("colour-frame"));
-    EXPECT_EQ(f.windowColor(), 0x00563412);
+    EXPECT_EQ(f.colours().windowColor(), 0x00563412);
     dialogs.colors.push_back(QColor(1, 2, 3));
     f.runMenuCommand(QStringLiteral("colour-messages"));
-    EXPECT_EQ(f.changePanelColor(), f.messagePanelColor());
-    EXPECT_EQ(f.changePanelColor(), 0x00030201);
+    EXPECT_EQ(f.colours().changePanelColor(), f.colours().messagePanelColor());
+    EXPECT_EQ(f.colours().changePanelColor(), 0x00030201);
     EXPECT_EQ(dialogs.colorStarts.size(), 3);
-    EXPECT_EQ(f.customColors().size(), 16);
-    EXPECT_EQ(f.customColors()[0], QColor(0xD1, 0xD1, 0xC2));
+    EXPECT_EQ(f.colours().customColors().size(), 16);
+    EXPECT_EQ(f.colours().customColors()[0], QColor(0xD1, 0xD1, 0xC2));
 }
 
 TEST_F(ProgramTest, StoredScaleIsAppliedOnceAndRoundTripsWithoutDrift)
