@@ -35,6 +35,7 @@ public:
                 m_needNs.store(need, std::memory_order_relaxed);
         }
         m_lastNs = nowNs;
+        m_buffers.fetch_add(1, std::memory_order_relaxed);
     }
     void underrun() { m_underruns.fetch_add(1, std::memory_order_relaxed); }
     void setThread(pid_t tid) { m_tid.store(tid, std::memory_order_release); }
@@ -43,6 +44,7 @@ public:
     // Supervisor side.
     std::int64_t takeNeedNs() { return m_needNs.exchange(0, std::memory_order_relaxed); }
     int underruns() const { return m_underruns.load(std::memory_order_relaxed); }
+    std::int64_t buffers() const { return m_buffers.load(std::memory_order_relaxed); }
     pid_t thread() const { return m_tid.load(std::memory_order_acquire); }
     bool isLost() const { return m_lost.load(std::memory_order_acquire); }
 
@@ -50,6 +52,7 @@ private:
     std::int64_t m_lastNs = 0; // audio thread only
     std::atomic<std::int64_t> m_needNs{0};
     std::atomic<int> m_underruns{0};
+    std::atomic<std::int64_t> m_buffers{0};
     std::atomic<pid_t> m_tid{0};
     std::atomic<bool> m_lost{false};
 };
@@ -71,8 +74,6 @@ public:
     // A fixed delay for drivers that report no time of their own (SDL):
     // onsets are then placed on callback times. Zero: measure it.
     virtual Duration fixedDelay() const { return Duration::zero(); }
-    // Whether the audio thread asks for real-time priority itself (PipeWire does).
-    virtual bool managesPriority() const { return false; }
 
     AudioThreadMeter &meter() { return m_meter; }
 
@@ -80,7 +81,15 @@ protected:
     AudioThreadMeter m_meter;
 };
 
+std::unique_ptr<AudioBackend> makePipeWireBackend();
+std::unique_ptr<AudioBackend> makePulseBackend();
+std::unique_ptr<AudioBackend> makeAlsaBackend();
 std::unique_ptr<AudioBackend> makeSdlBackend();
+
+// Real-time scheduling for an audio thread, the way desktop audio programs
+// get it: directly where the process may, otherwise through RTKit on the
+// system bus. Never called on the audio thread itself (RTKit is a D-Bus call).
+bool makeThreadRealtime(pid_t tid, int priority);
 
 inline std::int64_t steadyNs()
 {

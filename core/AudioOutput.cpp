@@ -18,12 +18,23 @@ using namespace std::chrono;
 constexpr std::int64_t MarginNs = 1'000'000;
 // How long a new stream plays before its delay is fixed.
 constexpr auto CalibrationTime = milliseconds(250);
+// How long a stream may take to ask for its first buffers, and to settle.
+constexpr auto StartTimeout = milliseconds(3000);
+constexpr auto SettleTime = milliseconds(100);
 // How often a lost or missing device is tried again (it is back within 2 s).
 constexpr auto RetryEvery = milliseconds(500);
 constexpr auto WatchEvery = milliseconds(100);
+constexpr int AudioThreadPriority = 10;
+constexpr std::int64_t OverWindowNs = 5'000'000'000;
 
 std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
 {
+    if (name == "pipewire")
+        return makePipeWireBackend();
+    if (name == "pulse")
+        return makePulseBackend();
+    if (name == "alsa")
+        return makeAlsaBackend();
     if (name == "sdl")
         return makeSdlBackend();
     return nullptr;
@@ -38,6 +49,33 @@ QString displayName(const std::string &backend)
     if (backend == "alsa")
         return QStringLiteral("ALSA");
     return QStringLiteral("SDL");
+}
+
+void sleepUnlessLost(AudioBackend &backend, milliseconds time)
+{
+    const auto until = steady_clock::now() + time;
+    while (steady_clock::now() < until && !backend.isLost())
+        std::this_thread::sleep_for(milliseconds(5));
+}
+
+// The audio thread is known once it has asked for a buffer.
+bool askPriority(AudioBackend &backend)
+{
+    const pid_t tid = backend.meter().thread();
+    if (tid != 0)
+        makeThreadRealtime(tid, AudioThreadPriority);
+    return tid != 0;
+}
+
+bool waitForBuffers(AudioBackend &backend, milliseconds timeout)
+{
+    const auto until = steady_clock::now() + timeout;
+    while (backend.meter().buffers() < 3) {
+        if (backend.isLost() || steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
 }
 
 } // namespace
@@ -84,7 +122,10 @@ std::vector<std::string> AudioOutput::order() const
         chosen = qgetenv("SEVRINTO_AUDIO").toStdString();
     if (!chosen.empty())
         return {chosen};
-    return {"sdl"};
+    // A driver named for SDL (the tests' dummy and disk) is SDL's to open.
+    if (!qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        return {"sdl"};
+    return {"pipewire", "pulse", "alsa", "sdl"};
 }
 
 bool AudioOutput::tryOpen()
@@ -101,9 +142,26 @@ bool AudioOutput::tryOpen()
         } else {
             // Play silence for a moment and measure the delay this stream
             // needs: the device's lead plus the largest gap between buffers.
-            const auto until = steady_clock::now() + CalibrationTime;
-            while (steady_clock::now() < until && !backend->isLost())
-                std::this_thread::sleep_for(milliseconds(10));
+            // A server takes a while to bring its sink down to a low latency
+            // and sends the first buffers in a burst; those are not measured.
+            if (!waitForBuffers(*backend, StartTimeout)) {
+                backend->close();
+                continue;
+            }
+            // Real-time priority before measuring: the delay is what the
+            // stream needs at the priority it plays with.
+            askPriority(*backend);
+            sleepUnlessLost(*backend, SettleTime);
+            backend->meter().takeNeedNs();
+            if (m_engine->delay() > Duration::zero()) {
+                // Back after a loss: play at once with the delay we had, and
+                // let the watch measure this stream while it plays.
+                m_calibrateUntilNs = steadyNs() + duration_cast<nanoseconds>(CalibrationTime).count();
+                if (!goLive(std::move(backend), name, false))
+                    continue;
+                return true;
+            }
+            sleepUnlessLost(*backend, CalibrationTime);
             const std::int64_t need = backend->meter().takeNeedNs();
             if (need <= 0 || backend->isLost()) {
                 backend->close();
@@ -111,18 +169,29 @@ bool AudioOutput::tryOpen()
             }
             m_engine->setDelay(std::max(m_engine->delay(), duration_cast<Duration>(nanoseconds(need + MarginNs))));
         }
-        m_backend = std::move(backend);
-        m_backendName = name;
-        m_priorityAsked = false;
-        m_calibrated = true;
-        m_underrunsSeen = 0;
-        m_needNs = 0;
-        m_live.store(m_engine.get(), std::memory_order_release);
-        m_open.store(true, std::memory_order_release);
-        report(Report::Playing);
+        goLive(std::move(backend), name, true);
         return true;
     }
     return false;
+}
+
+bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::string &name, bool calibrated)
+{
+    if (backend->isLost()) {
+        backend->close();
+        return false;
+    }
+    m_priorityAsked = askPriority(*backend);
+    m_backend = std::move(backend);
+    m_backendName = name;
+    m_calibrated = calibrated;
+    m_underrunsSeen = 0;
+    m_needNs = 0;
+    m_overSinceNs = 0;
+    m_live.store(m_engine.get(), std::memory_order_release);
+    m_open.store(true, std::memory_order_release);
+    report(Report::Playing);
+    return true;
 }
 
 void AudioOutput::closeDevice()
@@ -171,6 +240,8 @@ void AudioOutput::watch()
         report(Report::Lost);
         return;
     }
+    if (!m_priorityAsked)
+        m_priorityAsked = askPriority(b);
     const std::int64_t now = steadyNs();
     const int underruns = b.meter().underruns();
     if (underruns > m_underrunsSeen) {
@@ -190,14 +261,33 @@ void AudioOutput::watch()
     if (b.fixedDelay() > Duration::zero())
         return;
     m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
-    if (!m_calibrated && now < m_calibrateUntilNs)
+    if (!m_calibrated) {
+        if (now < m_calibrateUntilNs)
+            return;
+        // Measured while playing: the delay becomes what this stream needs.
+        m_calibrated = true;
+        const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
+        if (m_needNs > 0 && need > m_engine->delay()) {
+            m_engine->setDelay(need);
+            report(Report::Playing);
+        }
+        m_needNs = 0;
         return;
-    m_calibrated = true;
+    }
     // The delay only grows: a note is never late twice for the same cause.
-    const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
-    if (m_needNs > 0 && need > m_engine->delay()) {
-        m_engine->setDelay(need);
-        report(Report::Playing);
+    // A buffer came later than the delay allows (a note at its worst phase
+    // would have been late). Once can be a one-off (the server rebuilding its
+    // graph as a client comes or goes); a second time within a few seconds is
+    // a cause that stays, and the delay grows to cover it.
+    if (m_needNs > duration_cast<nanoseconds>(m_engine->delay()).count()) {
+        if (m_overSinceNs != 0 && now - m_overSinceNs < OverWindowNs) {
+            m_engine->setDelay(duration_cast<Duration>(nanoseconds(std::min(m_needNs, m_overNeedNs) + MarginNs)));
+            m_overSinceNs = 0;
+            report(Report::Playing);
+        } else {
+            m_overSinceNs = now;
+            m_overNeedNs = m_needNs;
+        }
     }
     m_needNs = 0;
 }
@@ -212,7 +302,7 @@ void AudioOutput::report(Report what)
         return;
     m_reported = what;
     if (m_options.status)
-        m_options.status(statusTextLocked());
+        m_options.status(statusTextLocked(), what == Report::Playing);
 }
 
 QString AudioOutput::statusTextLocked() const

@@ -1,10 +1,13 @@
 #pragma once
-// The program's sound output: the mixing engine behind a device (SDL's).
+// The program's sound output: the mixing engine behind the first device that
+// answers, chosen in this order: the PipeWire server, a PulseAudio server
+// (also pipewire-pulse), plain ALSA, SDL. SEVRINTO_AUDIO=pipewire|pulse|alsa|sdl
+// picks one for tests and benchmarks; SDL_AUDIODRIVER set means SDL's driver.
 //
 // A supervising thread opens the device, measures the delay it needs, grows
-// the buffer once after an underrun, and when the device is lost keeps the
-// program silent and opens it again as soon as it is back. It says each
-// change once through `status`.
+// the buffer once after an underrun, asks real-time priority for the audio
+// thread, and when the device is lost keeps the program silent and opens it
+// again as soon as it is back. It says each change once through `status`.
 #include "core/AudioBackend.h"
 #include "core/MixEngine.h"
 #include "core/TimeBase.h"
@@ -37,8 +40,9 @@ public:
         // Prepare the sounds and open the device on the supervising thread,
         // so start-up does not wait for them.
         bool inBackground = false;
-        // Called on the supervising thread with a Turkish text for the status.
-        std::function<void(const QString &)> status;
+        // Called on the supervising thread with a Turkish text for the
+        // status; `playing` tells a device that plays from a lost or missing one.
+        std::function<void(const QString &text, bool playing)> status;
     };
 
     AudioOutput();
@@ -76,6 +80,7 @@ private:
 
     void prepare();
     bool tryOpen();
+    bool goLive(std::unique_ptr<AudioBackend> backend, const std::string &name, bool calibrated);
     void closeDevice();
     void supervise();
     void watch();
@@ -104,6 +109,8 @@ private:
     int m_underrunsSeen = 0;
     std::int64_t m_calibrateUntilNs = 0;
     std::int64_t m_needNs = 0;
+    std::int64_t m_overSinceNs = 0;   // when a buffer first came later than the delay allows
+    std::int64_t m_overNeedNs = 0;
     Report m_reported = Report::None;
 
     std::thread m_thread;

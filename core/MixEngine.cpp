@@ -13,6 +13,8 @@ constexpr double Pi = 3.14159265358979323846;
 // A report this far from its predicted time means the device stalled or
 // restarted: the time line starts over instead of slewing.
 constexpr double ResyncSeconds = 0.020;
+// A request this late (its device was away) is dropped instead of played.
+constexpr std::int64_t StaleFrames = MixEngine::Rate / 10;
 
 std::int64_t toNs(TimePoint t)
 {
@@ -102,8 +104,13 @@ void MixEngine::render(std::int16_t *out, int frames, TimePoint firstFrameHeard)
     if (frames <= 0)
         return;
     const std::int64_t heardNs = toNs(firstFrameHeard);
-    if (m_restart.exchange(false, std::memory_order_acq_rel))
+    if (m_restart.exchange(false, std::memory_order_acq_rel)) {
+        // A device opened anew: what was sounding when the old one went
+        // away does not resume in the middle.
         m_locked = false;
+        m_current = Voice{};
+        m_fading.fill(Voice{});
+    }
     if (!m_locked)
         m_baseNs = heardNs;
     m_frames = frames;
@@ -154,6 +161,11 @@ void MixEngine::renderPlaced(std::int16_t *out, int frames)
         }
         if (best < 0)
             break;
+        if (bestFrame < m_frame - StaleFrames) {
+            // Asked for while no device played: too old to sound now.
+            m_pending[std::size_t(best)] = m_pending[std::size_t(--m_pendingCount)];
+            continue;
+        }
         const bool late = bestFrame < m_frame;
         const std::int64_t at = std::max(bestFrame, cursor);
         mix(dst, at - cursor);

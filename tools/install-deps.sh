@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libsdl2-dev
+  # sound: the sound servers' own clients, ALSA, D-Bus (RTKit)
+  libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev
   libgtest-dev
   # run: Turkish texts of Qt's own dialogs, metric-compatible fonts
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core
@@ -16,8 +18,19 @@ packages=(
   # the Debian package
   dpkg-dev file
   # tests: a display server, real key and mouse events, X tools
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libxcb1-dev
+  # tests: real sound servers with a null sink (no sound card needed)
+  pipewire pipewire-bin wireplumber pulseaudio-utils dbus
+  # what the PulseAudio daemon needs to run from its unpacked package
+  libasound2 libcap2 libfftw3-single3 libltdl7 liborc-0.4-0 libsndfile1 libsoxr0 libspeexdsp1 libtdb1
+  libwebrtc-audio-processing1 libwrap0 libx11-xcb1 libxtst6 libsm6 libice6
 )
+
+# pipewire-pulse serves the PulseAudio clients where the pulseaudio package is
+# not installed; where it is, installing pipewire-pulse would remove it.
+if ! dpkg-query -W -f='${Status}' pulseaudio 2>/dev/null | grep -q "install ok installed"; then
+  packages+=(pipewire-pulse)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,4 +44,21 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The PulseAudio daemon for the tests, from its unpacked package (it cannot be
+# installed beside pipewire-pulse, and a user's own sound set-up stays as it is).
+pulse_root=/var/cache/sevrinto-test/pulseaudio
+if [ ! -x "$pulse_root/usr/bin/pulseaudio" ]; then
+  echo "Unpacking the PulseAudio daemon into $pulse_root"
+  mkdir -p "$pulse_root"
+  download=$(mktemp -d)
+  chmod 755 "$download"
+  chown _apt "$download" 2>/dev/null || true
+  if [ -z "$(apt-cache policy pulseaudio | sed -n 's/ *Candidate: //p' | grep -v none)" ]; then
+    apt-get update -qq
+  fi
+  (cd "$download" && apt-get download -qq pulseaudio)
+  dpkg -x "$download"/pulseaudio_*.deb "$pulse_root"
+  rm -rf "$download"
 fi

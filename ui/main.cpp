@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
@@ -23,7 +24,23 @@ int main(int argc, char **argv)
     sev::installTurkishTranslation(app);
     sev::applyLook(app);
 
-    sev::AudioOutput audio;
+    // The sounds are prepared and the device opened beside the start-up, so
+    // the window shows without waiting for them. A lost or missing device is
+    // said once in the status, and so is its return.
+    QPointer<sev::MainWindow> statusTarget;
+    bool hadProblem = false;
+    sev::AudioOutput::Options audioOptions;
+    audioOptions.inBackground = true;
+    audioOptions.status = [&statusTarget, &hadProblem](const QString &text, bool playing) {
+        QMetaObject::invokeMethod(qApp, [&statusTarget, &hadProblem, text, playing] {
+            if (playing && !hadProblem)
+                return;
+            hadProblem = !playing;
+            if (statusTarget)
+                statusTarget->setStatusText(text);
+        }, Qt::QueuedConnection);
+    };
+    sev::AudioOutput audio(audioOptions);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
@@ -31,6 +48,7 @@ int main(int argc, char **argv)
     options.sound = &audio;
     options.arguments = arguments;
     sev::Program program(options);
+    statusTarget = &program.form();
     program.form().show();
     return app.exec();
 }

@@ -196,3 +196,35 @@ OnsetScan scanOnsets(const Stream &stream)
 }
 
 } // namespace e2e
+
+namespace e2e {
+
+int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets)
+{
+    constexpr int Block = StreamRate / 1000;
+    int silent = 0;
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        if (onsets[i].code < 0 || onsets[i].code >= sev::NoteCount)
+            continue;
+        const auto &note = sev::SoundBank::instance().frames(onsets[i].code);
+        const std::int64_t noteFrames = std::int64_t(note.size() / 2);
+        std::int64_t end = onsets[i].frame + noteFrames;
+        if (i + 1 < onsets.size())
+            end = std::min(end, onsets[i + 1].frame);
+        end = std::min(end, stream.frames());
+        for (std::int64_t f = onsets[i].frame + Fade; f + Block <= end; f += Block) {
+            int expected = 0, heard = 0;
+            for (std::int64_t k = f; k < f + Block; ++k) {
+                const std::size_t n = std::size_t(2 * (k - onsets[i].frame));
+                expected = std::max({expected, std::abs(int(note[n])), std::abs(int(note[n + 1]))});
+                heard = std::max({heard, std::abs(int(stream.samples[std::size_t(2 * k)])),
+                                  std::abs(int(stream.samples[std::size_t(2 * k + 1)]))});
+            }
+            if (expected > 300 && heard < 16)
+                ++silent;
+        }
+    }
+    return silent;
+}
+
+} // namespace e2e

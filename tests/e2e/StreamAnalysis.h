@@ -50,3 +50,11 @@ inline double unexplainedDb(double score)
 inline double framesToMs(std::int64_t frames) { return double(frames) * 1000.0 / StreamRate; }
 
 } // namespace e2e
+
+namespace e2e {
+
+// Dropouts: 1 ms blocks inside found notes where the note is clearly
+// sounding but the stream is (nearly) silent. Counted after each cut's fade.
+int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets);
+
+} // namespace e2e

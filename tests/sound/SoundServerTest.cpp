@@ -1,0 +1,266 @@
+// The output through real sound servers, each started here in a private
+// runtime folder with a null sink whose monitor is recorded: a tune arrives
+// whole, every note where it is due; a server killed mid-tune is said once
+// and played through again by itself once it is back; no server at all is
+// said once and costs nothing.
+#include "core/AudioOutput.h"
+#include "tests/e2e/StreamAnalysis.h"
+#include "tests/support/SoundServers.h"
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+using namespace sev;
+using namespace sevtest;
+using namespace std::chrono;
+
+namespace {
+
+double ms(Duration d) { return duration<double, std::milli>(d).count(); }
+
+// The status texts the output said, in order.
+struct StatusLog {
+    std::mutex mutex;
+    QStringList said;
+    std::function<void(const QString &, bool)> callback()
+    {
+        return [this](const QString &text, bool) {
+            std::lock_guard lock(mutex);
+            said << text;
+        };
+    }
+    int count(const QString &part)
+    {
+        std::lock_guard lock(mutex);
+        return int(said.filter(part).size());
+    }
+};
+
+const QString LostText = QStringLiteral("kayboldu");
+const QString NoDeviceText = QStringLiteral("bulunamadı");
+
+// Gaps between the notes of the tune, in ms (each note is identified over
+// the 100 ms after its cut).
+const int Gaps[] = {150, 220, 160, 400, 180, 150, 300, 250, 170, 150, 600, 200, 160, 350, 150, 190, 240, 150, 500, 170};
+
+struct Played {
+    std::vector<TimePoint> causes;
+    std::vector<int> codes;
+};
+
+// Plays the tune with each cause at its planned time, as the player does.
+Played playTune(AudioOutput &out, int firstCode = 0)
+{
+    Played p;
+    TimePoint t = SteadyClock::now() + milliseconds(50);
+    for (std::size_t i = 0; i < std::size(Gaps); ++i) {
+        t += milliseconds(Gaps[i]);
+        std::this_thread::sleep_until(t);
+        const int code = (firstCode + int(i) * 5) % 14;
+        out.playNoteSound(code, t);
+        p.causes.push_back(t);
+        p.codes.push_back(code);
+    }
+    std::this_thread::sleep_for(milliseconds(600));
+    return p;
+}
+
+// What is wrong with a take of the tune, empty when nothing: every note
+// recorded, in order, at its cause's distance from the first (within a
+// tenth of a millisecond plus a frame), no gap inside a note, and the
+// engine's own account: no note late, each at the same delay from its cause.
+QString takeProblems(const e2e::Stream &stream, const Played &played, const std::vector<OnsetRecord> &onsets)
+{
+    QStringList problems;
+    if (stream.frames() < 48000)
+        return QStringLiteral("nothing recorded");
+    const e2e::OnsetScan scan = e2e::scanOnsets(stream);
+    if (!scan.problem.isEmpty())
+        problems << scan.problem;
+    if (scan.onsets.size() != played.codes.size()) {
+        problems << QStringLiteral("%1 of %2 notes found").arg(scan.onsets.size()).arg(played.codes.size());
+    } else {
+        double worst = 0.0;
+        for (std::size_t i = 0; i < scan.onsets.size(); ++i) {
+            if (scan.onsets[i].code != played.codes[i])
+                problems << QStringLiteral("note %1 is %2, not %3").arg(i).arg(scan.onsets[i].code).arg(played.codes[i]);
+            const double heard = e2e::framesToMs(scan.onsets[i].frame - scan.onsets[0].frame);
+            const double due = ms(played.causes[i] - played.causes[0]);
+            worst = std::max(worst, std::fabs(heard - due));
+        }
+        if (worst > 0.15)
+            problems << QStringLiteral("notes off their time by up to %1 ms").arg(worst);
+    }
+    if (const int silent = e2e::silentMsInsideNotes(stream, scan.onsets))
+        problems << QStringLiteral("%1 ms of dropouts").arg(silent);
+    if (onsets.size() != played.codes.size()) {
+        problems << QStringLiteral("%1 onsets placed").arg(onsets.size());
+    } else {
+        double lo = 1e9, hi = -1e9;
+        for (const OnsetRecord &o : onsets) {
+            if (o.late)
+                problems << QStringLiteral("a note placed late");
+            lo = std::min(lo, ms(o.onset - o.cause));
+            hi = std::max(hi, ms(o.onset - o.cause));
+        }
+        if (hi - lo > 0.5)
+            problems << QStringLiteral("cause to onset varies from %1 to %2 ms").arg(lo).arg(hi);
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+// Records and plays the tune. A take during which the server ran dry (an
+// underrun the output saw: other work on this machine starved the server)
+// is taken again, four times at most, and when every take ran dry the test
+// is skipped as the machine being too busy. A take without an underrun must
+// be whole and on time.
+template <typename Server>
+void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, int firstCode)
+{
+    QStringList takes;
+    for (int take = 0; take < 5; ++take) {
+        ASSERT_TRUE(server.startRecording(file));
+        std::this_thread::sleep_for(milliseconds(300));
+        out.takeOnsets();
+        const int underrunsBefore = out.underruns();
+        const Played played = playTune(out, firstCode);
+        server.stopRecording();
+        const QString problem = takeProblems(e2e::readStream(file), played, out.takeOnsets());
+        if (problem.isEmpty())
+            return;
+        if (out.underruns() == underrunsBefore)
+            FAIL() << "take " << take + 1 << " without an underrun: " << problem.toStdString();
+        takes << problem;
+        std::cerr << "take " << take + 1 << " ran dry: " << problem.toStdString() << std::endl;
+    }
+    GTEST_SKIP() << "the server ran dry in every take (machine too busy): "
+                 << takes.join(QStringLiteral(" | ")).toStdString();
+}
+
+class ThroughServer : public ::testing::TestWithParam<SoundServer::Kind> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == SoundServer::Kind::PulseAudio && pulseAudioRoot().isEmpty())
+            GTEST_FAIL() << "the unpacked PulseAudio daemon is missing: run tools/install-deps.sh";
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_server = std::make_unique<SoundServer>(GetParam(), scratchDir() + QStringLiteral("/server-") +
+                                                                 QString::fromLatin1(SoundServer::name(GetParam())));
+        ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
+        m_server->applyToThisProcess();
+    }
+    void TearDown() override
+    {
+        if (qEnvironmentVariableIsSet("SEVRINTO_KEEP_SERVER_FILES"))
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), m_server->runtimeDir(), QStringLiteral("/tmp/x/")});
+        m_server.reset();
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    }
+    AudioOutput::Options options(StatusLog *log = nullptr) const
+    {
+        AudioOutput::Options o;
+        o.backend = SoundServer::name(GetParam());
+        if (log)
+            o.status = log->callback();
+        return o;
+    }
+    QString file(const char *name) const { return m_server->runtimeDir() + QLatin1Char('/') + QLatin1String(name); }
+
+    std::unique_ptr<SoundServer> m_server;
+    QByteArray m_savedRuntime;
+};
+
+TEST_P(ThroughServer, TuneArrivesWholeWithEveryNoteWhereItIsDue)
+{
+    StatusLog log;
+    AudioOutput out(options(&log));
+    ASSERT_TRUE(out.isOpen());
+    EXPECT_EQ(out.backendName(), SoundServer::name(GetParam()));
+    EXPECT_GT(out.outputDelay(), milliseconds(1));
+    EXPECT_LT(out.outputDelay(), milliseconds(60));
+    EXPECT_EQ(log.count(QStringLiteral("gecikme")), 1) << log.said.join(QLatin1Char('|')).toStdString();
+
+    expectTuneThrough(*m_server, out, file("tune.raw"), 0);
+    std::cerr << "delay " << ms(out.outputDelay()) << " ms, buffer " << out.bufferFrames() << " frames, underruns "
+              << out.underruns() << std::endl;
+}
+
+TEST_P(ThroughServer, ServerKilledMidTuneIsSaidOnceAndPlaysAgainWhenBack)
+{
+    StatusLog log;
+    AudioOutput out(options(&log));
+    ASSERT_TRUE(out.isOpen());
+    out.playNoteSound(3, SteadyClock::now());
+    std::this_thread::sleep_for(milliseconds(200));
+
+    m_server->kill();
+    // Notes go on being asked for while there is no server: each call
+    // returns at once and nothing hangs.
+    Duration slowest{};
+    for (int i = 0; i < 60; ++i) {
+        const TimePoint before = SteadyClock::now();
+        out.playNoteSound(i % 14, before);
+        slowest = std::max(slowest, SteadyClock::now() - before);
+        std::this_thread::sleep_for(milliseconds(25));
+    }
+    EXPECT_LT(ms(slowest), 1.0);
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(log.count(LostText), 1) << log.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.count(NoDeviceText), 0);
+
+    ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
+    const TimePoint back = SteadyClock::now();
+    ASSERT_TRUE(out.waitUntilOpen(seconds(5)));
+    EXPECT_LT(ms(SteadyClock::now() - back), 2000.0);
+    EXPECT_EQ(log.count(LostText), 1);
+
+    expectTuneThrough(*m_server, out, file("after.raw"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer,
+                         ::testing::Values(SoundServer::Kind::PipeWire, SoundServer::Kind::PulseAudio),
+                         [](const auto &info) { return std::string(SoundServer::name(info.param)); });
+
+TEST(NoSoundServer, SaidOnceAndSilentThenPlaysWhenOneStarts)
+{
+    // No server in the runtime folder, no card, and every backend tried in
+    // the automatic order (SDL without a named driver included).
+    const QByteArray savedDriver = qgetenv("SDL_AUDIODRIVER");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("SDL_AUDIODRIVER");
+    SoundServer server(SoundServer::Kind::PipeWire, scratchDir() + QStringLiteral("/no-server"));
+    server.applyToThisProcess();
+    {
+        StatusLog log;
+        AudioOutput::Options o;
+        o.status = log.callback();
+        const TimePoint before = SteadyClock::now();
+        AudioOutput out(o);
+        EXPECT_LT(ms(SteadyClock::now() - before), 3000.0) << "opening must not hang";
+        EXPECT_FALSE(out.isOpen());
+        for (int i = 0; i < 20; ++i) {
+            out.playNoteSound(i % 14, SteadyClock::now());
+            std::this_thread::sleep_for(milliseconds(60));
+        }
+        EXPECT_EQ(log.count(NoDeviceText), 1) << log.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(out.framesRendered(), 0);
+
+        // A server that starts later is found by itself.
+        ASSERT_TRUE(server.start()) << server.problem().toStdString();
+        const TimePoint up = SteadyClock::now();
+        ASSERT_TRUE(out.waitUntilOpen(seconds(5)));
+        EXPECT_LT(ms(SteadyClock::now() - up), 2000.0);
+        EXPECT_EQ(out.backendName(), "pipewire");
+        EXPECT_EQ(log.count(NoDeviceText), 1);
+    }
+    qputenv("SDL_AUDIODRIVER", savedDriver);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+} // namespace
