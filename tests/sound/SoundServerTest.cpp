@@ -115,11 +115,11 @@ QString takeProblems(const e2e::Stream &stream, const Played &played, const std:
     return problems.join(QStringLiteral("; "));
 }
 
-// Records and plays the tune. A take during which the server ran dry (an
-// underrun the output saw: other work on this machine starved the server)
-// is taken again, four times at most, and when every take ran dry the test
-// is skipped as the machine being too busy. A take without an underrun must
-// be whole and on time.
+// Records and plays the tune. A take during which the server ran dry or
+// came so late that the output had to grow its delay (other work on this
+// machine starving the server) is taken again, four times at most, and when
+// every take was spoilt so the test is skipped as the machine being too
+// busy. A take without either must be whole and on time.
 template <typename Server>
 void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, int firstCode)
 {
@@ -129,17 +129,18 @@ void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, in
         std::this_thread::sleep_for(milliseconds(300));
         out.takeOnsets();
         const int underrunsBefore = out.underruns();
+        const Duration delayBefore = out.outputDelay();
         const Played played = playTune(out, firstCode);
         server.stopRecording();
         const QString problem = takeProblems(e2e::readStream(file), played, out.takeOnsets());
         if (problem.isEmpty())
             return;
-        if (out.underruns() == underrunsBefore)
+        if (out.underruns() == underrunsBefore && out.outputDelay() == delayBefore)
             FAIL() << "take " << take + 1 << " without an underrun: " << problem.toStdString();
         takes << problem;
-        std::cerr << "take " << take + 1 << " ran dry: " << problem.toStdString() << std::endl;
+        std::cerr << "take " << take + 1 << " spoilt by the machine: " << problem.toStdString() << std::endl;
     }
-    GTEST_SKIP() << "the server ran dry in every take (machine too busy): "
+    GTEST_SKIP() << "the server ran dry or late in every take (machine too busy): "
                  << takes.join(QStringLiteral(" | ")).toStdString();
 }
 

@@ -1,0 +1,160 @@
+// Playing through real sound servers, as on a desktop: each server started
+// here in a private runtime folder with a 48 kHz null sink whose monitor is
+// recorded (a steady clock of its own), notes asked for at planned times with
+// gaps of 120-900 ms, the second half with another core kept busy.
+//
+// Printed per server:
+//  - dropouts: 1 ms blocks of silence inside notes, and notes found
+//  - key to sound: the output's constant delay (server-reported lead plus
+//    the largest gap between buffers plus margin), median of cause -> onset
+//  - variation: p99 - p1 of each recorded onset's distance from its cause
+//    (on the recording's clock, offset removed)
+//  - rhythm: p99 of |recorded interval - asked interval|
+//  - CPU of this process: idle with the device open, and while playing
+#include "core/AudioOutput.h"
+#include "tests/e2e/StreamAnalysis.h"
+#include "tests/support/SoundServers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace std::chrono;
+using sev::AudioOutput;
+using sevtest::SoundServer;
+
+namespace {
+
+double ms(sev::Duration d) { return duration<double, std::milli>(d).count(); }
+
+double pct(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Percent of one core this process used over `d` of doing nothing.
+double idleCpu(seconds d)
+{
+    const double c0 = cpuSeconds();
+    const auto t0 = steady_clock::now();
+    std::this_thread::sleep_for(d);
+    return 100.0 * (cpuSeconds() - c0) / duration<double>(steady_clock::now() - t0).count();
+}
+
+void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
+{
+    SoundServer server(kind, dir + QStringLiteral("/") + QLatin1String(SoundServer::name(kind)));
+    if (!server.start()) {
+        std::printf("%-8s  could not start: %s\n", SoundServer::name(kind), qPrintable(server.problem()));
+        return;
+    }
+    server.applyToThisProcess();
+    AudioOutput::Options o;
+    o.backend = SoundServer::name(kind);
+    const auto openStart = steady_clock::now();
+    AudioOutput out(o);
+    const double openMs = ms(steady_clock::now() - openStart);
+    if (!out.isOpen()) {
+        std::printf("%-8s  no output\n", SoundServer::name(kind));
+        return;
+    }
+    const double idle = idleCpu(seconds(5));
+
+    const QString file = server.runtimeDir() + QStringLiteral("/bench.raw");
+    server.startRecording(file);
+    std::this_thread::sleep_for(milliseconds(300));
+    out.takeOnsets();
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int> gap(120, 900);
+    std::vector<sev::TimePoint> causes;
+    std::vector<int> codes;
+    const auto start = steady_clock::now();
+    const auto busyFrom = start + seconds(seconds_) / 2;
+    QProcess busy;
+    bool busyStarted = false;
+    sev::TimePoint t = start;
+    const double c0 = cpuSeconds();
+    while (t < start + seconds(seconds_)) {
+        t += milliseconds(gap(rng));
+        if (!busyStarted && t >= busyFrom) {
+            busy.start(QStringLiteral("sha256sum"), {QStringLiteral("/dev/zero")});
+            busyStarted = true;
+        }
+        std::this_thread::sleep_until(t);
+        const int code = int(causes.size() * 5) % 14;
+        out.playNoteSound(code, t);
+        causes.push_back(t);
+        codes.push_back(code);
+    }
+    std::this_thread::sleep_for(milliseconds(800));
+    const double playing = 100.0 * (cpuSeconds() - c0) / duration<double>(steady_clock::now() - start).count();
+    busy.kill();
+    busy.waitForFinished(2000);
+    server.stopRecording();
+    const std::vector<sev::OnsetRecord> onsets = out.takeOnsets();
+
+    const e2e::Stream stream = e2e::readStream(file);
+    const e2e::OnsetScan scan = e2e::scanOnsets(stream);
+    const int dropouts = e2e::silentMsInsideNotes(stream, scan.onsets);
+
+    std::vector<double> keyToSound;
+    int late = 0;
+    for (const sev::OnsetRecord &r : onsets) {
+        keyToSound.push_back(ms(r.onset - r.cause));
+        late += r.late;
+    }
+    // Recorded onsets against their causes, matched in order while the codes agree.
+    std::vector<double> distance, rhythm;
+    const std::size_t n = std::min(scan.onsets.size(), causes.size());
+    std::size_t matched = 0;
+    for (; matched < n && scan.onsets[matched].code == codes[matched]; ++matched) {
+        distance.push_back(e2e::framesToMs(scan.onsets[matched].frame) - ms(causes[matched] - causes[0]));
+        if (matched > 0) {
+            const double heard = e2e::framesToMs(scan.onsets[matched].frame - scan.onsets[matched - 1].frame);
+            rhythm.push_back(std::fabs(heard - ms(causes[matched] - causes[matched - 1])));
+        }
+    }
+    std::printf("%-8s  open %.0f ms, buffer %d frames, underruns %d, delay %.2f ms\n", SoundServer::name(kind), openMs,
+                out.bufferFrames(), out.underruns(), ms(out.outputDelay()));
+    std::printf("          dropouts %d ms in %.0f s; notes found %zu of %zu (in order and matching: %zu)%s%s\n",
+                dropouts, double(stream.frames()) / 48000.0, scan.onsets.size(), causes.size(), matched,
+                scan.problem.isEmpty() ? "" : "; stopped: ", qPrintable(scan.problem));
+    std::printf("          key to sound median %.2f ms (late %d); variation p99-p1 %.3f ms; rhythm p99 %.3f ms\n",
+                pct(keyToSound, 0.5), late, pct(distance, 0.99) - pct(distance, 0.01), pct(rhythm, 0.99));
+    std::printf("          CPU of the process: idle %.2f %%, playing %.2f %% of a core\n", idle, playing);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seconds_ = argc > 1 ? std::max(4, std::atoi(argv[1])) : 60;
+    std::vector<SoundServer::Kind> kinds;
+    for (int i = 2; i < argc; ++i)
+        kinds.push_back(QByteArray(argv[i]) == "pulse" ? SoundServer::Kind::PulseAudio : SoundServer::Kind::PipeWire);
+    if (kinds.empty())
+        kinds = {SoundServer::Kind::PipeWire, SoundServer::Kind::PulseAudio};
+    QTemporaryDir dir;
+    std::printf("%d s of notes per server, gaps 120-900 ms, the second half with a busy core\n", seconds_);
+    for (SoundServer::Kind k : kinds)
+        benchServer(k, seconds_, dir.path());
+    return 0;
+}
