@@ -97,7 +97,9 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
             busy.start(QStringLiteral("sha256sum"), {QStringLiteral("/dev/zero")});
             busyStarted = true;
         }
-        std::this_thread::sleep_until(t);
+        // Asked for ahead of its time (the engine holds it), so this thread
+        // waking late on a busy machine does not count against the output.
+        std::this_thread::sleep_until(t - milliseconds(40));
         const int code = int(causes.size() * 5) % 14;
         out.playNoteSound(code, t);
         causes.push_back(t);

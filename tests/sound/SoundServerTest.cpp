@@ -54,14 +54,16 @@ struct Played {
     std::vector<int> codes;
 };
 
-// Plays the tune with each cause at its planned time, as the player does.
+// Plays the tune with each cause at its planned time. Each is asked for a
+// little ahead of its time (the engine holds it until then), so that this
+// thread waking late on a busy machine does not make a note late.
 Played playTune(AudioOutput &out, int firstCode = 0)
 {
     Played p;
     TimePoint t = SteadyClock::now() + milliseconds(50);
     for (std::size_t i = 0; i < std::size(Gaps); ++i) {
         t += milliseconds(Gaps[i]);
-        std::this_thread::sleep_until(t);
+        std::this_thread::sleep_until(t - milliseconds(40));
         const int code = (firstCode + int(i) * 5) % 14;
         out.playNoteSound(code, t);
         p.causes.push_back(t);
@@ -125,6 +127,9 @@ void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, in
 {
     QStringList takes;
     for (int take = 0; take < 5; ++take) {
+        // A take starts in silence: the last take's last note rings out first.
+        if (take > 0)
+            std::this_thread::sleep_for(milliseconds(2600));
         ASSERT_TRUE(server.startRecording(file));
         std::this_thread::sleep_for(milliseconds(300));
         out.takeOnsets();
