@@ -5,6 +5,9 @@
 #include "core/NoteTable.h"
 #include "core/ScopeGuard.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace sev {
 
 using namespace std::chrono;
@@ -35,10 +38,11 @@ void Player::play(PlayerLines &lines, PlayerHost &host)
     host.leavePlaying();
 }
 
-bool Player::waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &host)
+bool Player::waitCycles(std::int64_t cycles, Duration gap, TimePoint &lineStart, PlayerHost &host)
 {
     // Cycle j ends at lineStart + (j - 1) ms: the first runs at once and the
-    // last ends exactly `pause` ms after the previous note.
+    // last ends exactly `gap` after the previous note (a gap scaled by the
+    // speed need not be whole milliseconds).
     for (std::int64_t j = 1; j <= cycles; ++j) {
         if (m_state.StopPlayback)
             return false;
@@ -57,7 +61,7 @@ bool Player::waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &h
             m_shift += modal - m_modalSeen;
             m_modalSeen = modal;
         }
-        m_pump.waitUntil(lineStart + m_shift + milliseconds(j - 1));
+        m_pump.waitUntil(lineStart + m_shift + std::min<Duration>(milliseconds(j - 1), gap));
     }
     return true;
 }
@@ -72,28 +76,65 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
     // kept apart in m_shift and added to every deadline.
     TimePoint noteTime = m_clock.now();
 
-    for (qsizetype i = 0; i < n; ++i) {
+    // The passage played: the whole list once, or with the loop on the lines
+    // between the marks, round and round.
+    const bool looping = m_loopOn;
+    qsizetype first = 0, last = n - 1;
+    if (looping) {
+        if (m_loopFirst >= 0 && m_loopFirst < n)
+            first = m_loopFirst;
+        if (m_loopLast >= 0 && m_loopLast < n)
+            last = m_loopLast;
+        if (first > last)
+            std::swap(first, last);
+        lines.setPosition(first - 1);
+    }
+    bool seam = false;            // this round began at the seam
+    std::int32_t lastPause = -1;  // the end line's own pause, waited at the seam
+    bool roundTookTime = false;
+
+    for (qsizetype i = first; looping || i < n; ++i) {
+        if (looping && i > last) {
+            // A round without any wait would sound its notes all at once,
+            // again and again: one round of that is all.
+            if (!roundTookTime)
+                return;
+            roundTookTime = false;
+            seam = true;
+            i = first;
+            lines.setPosition(first - 1);
+        }
         if (m_state.StopPlayback)
             return;
         lines.setPosition(lines.position() + 1);
-        host.selectVisible(i - 1);
+        // The visible selection marks the note played last.
+        host.selectVisible(i == first ? (seam ? last : -1) : i - 1);
         const qsizetype pos = lines.position();
         if (pos < 0 || pos >= lines.count())
             throw badIndex(pos);
         const QString line = lines.line(pos);
-        const std::int32_t pause = readIntStrict(QStringView(line).mid(qMin<qsizetype>(3, line.size())));
+        const std::int32_t ownPause = readIntStrict(QStringView(line).mid(qMin<qsizetype>(3, line.size())));
         const std::int32_t code = readIntStrict(QStringView(line).left(2));
+        // At the seam the start note follows the end note after the end
+        // note's own pause, so the passage repeats with its own rhythm.
+        const std::int32_t pause = (seam && i == first) ? lastPause : ownPause;
+        if (i == last)
+            lastPause = ownPause;
         if (!isNoteCode(code))
             continue;
         if (pause >= 0) {
-            if (!waitCycles(std::int64_t(pause) + 1, noteTime, host))
+            const Duration gap = duration_cast<Duration>(scaledPause(pause, m_speed));
+            const std::int64_t cycles = duration_cast<milliseconds>(gap + milliseconds(1) - Duration(1)).count() + 1;
+            if (!waitCycles(cycles, gap, noteTime, host))
                 return;
-            noteTime += milliseconds(pause);
+            noteTime += gap;
+            if (gap > Duration::zero())
+                roundTookTime = true;
         }
         m_sink.playNoteSound(code, noteTime + m_shift);
         m_started = true;
         host.flashButton(code);
-        if (i == lines.count() - 1)
+        if (looping ? i == last : i == lines.count() - 1)
             host.selectVisible(i);
         m_pump.processEventsOnce();
     }

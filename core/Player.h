@@ -4,7 +4,11 @@
 // (previous note time + pause ms), so the rhythm does not drift with the
 // speed of the event processing, and the sound sink places each onset at
 // its deadline, so the heard rhythm is exact to the sample.
+//
+// A speed other than 100 % scales each pause as the deadline is set (not the
+// clock), and a loop plays a passage round and round until stopped.
 #include "core/AppState.h"
+#include "core/PlaySpeed.h"
 #include "core/TimeBase.h"
 
 #include <QString>
@@ -55,11 +59,29 @@ public:
     // Stop request: the loop notices it at its next check.
     void requestStop() { m_state.StopPlayback = true; }
 
+    // Speed in per cent (one of kPlaySpeeds; anything else plays at 100).
+    // A change during playback counts from the next pause on.
+    void setSpeed(int percent) { m_speed = isPlaySpeed(percent) ? percent : kNormalSpeed; }
+    int speed() const { return m_speed; }
+
+    // Loop: when on, the next playback runs lines first..last (-1: the first
+    // or the last line of the list) round and round until stopped. At the
+    // seam the first line's note follows the last line's after the last
+    // line's own pause. Taken when playback starts.
+    void setLoop(bool on, qsizetype first = -1, qsizetype last = -1)
+    {
+        m_loopOn = on;
+        m_loopFirst = first;
+        m_loopLast = last;
+    }
+    bool loopOn() const { return m_loopOn; }
+
 private:
     void loop(PlayerLines &lines, PlayerHost &host);
     // Waits the cycles of a pause from lineStart; before the first note of a
     // playback, lineStart moves to the end of the first event pass.
-    bool waitCycles(std::int64_t cycles, TimePoint &lineStart, PlayerHost &host);
+    // The last cycle ends `gap` after lineStart.
+    bool waitCycles(std::int64_t cycles, Duration gap, TimePoint &lineStart, PlayerHost &host);
 
     AppState &m_state;
     EventPump &m_pump;
@@ -69,6 +91,10 @@ private:
     Duration m_modalSeen{};
     Duration m_shift{};  // modal time to add to every deadline since the start
     bool m_started = false; // the tune's time base is fixed (first pass done or a note asked for)
+    int m_speed = kNormalSpeed;
+    bool m_loopOn = false;
+    qsizetype m_loopFirst = -1;
+    qsizetype m_loopLast = -1;
 };
 
 } // namespace sev

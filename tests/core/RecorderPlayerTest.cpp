@@ -283,3 +283,124 @@ TEST(Player, ASlowFirstPassDoesNotShortenTheFirstGap)
     EXPECT_EQ(r.sink.calls[1].cause - r.sink.calls[0].cause, milliseconds(40));
     EXPECT_EQ(r.sink.calls[2].cause - r.sink.calls[1].cause, milliseconds(40));
 }
+
+namespace {
+
+std::vector<std::int64_t> onsetGapsUs(const std::vector<SoundCall> &calls)
+{
+    std::vector<std::int64_t> gaps;
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        gaps.push_back(duration_cast<microseconds>(calls[i].cause - calls[i - 1].cause).count());
+    return gaps;
+}
+
+} // namespace
+
+TEST(Player, EachSpeedScalesThePausesExactly)
+{
+    // Pauses 0, 3, 1000, 1 and 7 ms: the scaled gap of each, to the microsecond.
+    struct Case { int speed; std::vector<std::int64_t> gapsUs; };
+    const Case cases[] = {
+        {25, {12000, 4000000, 4000, 28000}},
+        {50, {6000, 2000000, 2000, 14000}},
+        {75, {4000, 1333333, 1333, 9333}},
+        {100, {3000, 1000000, 1000, 7000}},
+        {125, {2400, 800000, 800, 5600}},
+        {150, {2000, 666666, 666, 4666}},
+        {200, {1500, 500000, 500, 3500}},
+    };
+    for (const Case &c : cases) {
+        PlayerRig r;
+        ListLines lines({"00=0", "01=3", "02=1000", "03=1", "04=7"});
+        Host host(lines);
+        r.player.setSpeed(c.speed);
+        r.player.play(lines, host);
+        ASSERT_EQ(r.sink.calls.size(), 5u) << c.speed;
+        EXPECT_EQ(onsetGapsUs(r.sink.calls), c.gapsUs) << c.speed;
+        // The deadlines do not drift: the last onset is the sum of the scaled
+        // pauses after the first note (1011 ms * 100 / speed), within a
+        // nanosecond per note.
+        EXPECT_NEAR(double(duration_cast<nanoseconds>(r.sink.calls[4].cause - r.sink.calls[0].cause).count()),
+                    1011.0 * 1e8 / c.speed, 4.0) << c.speed;
+        // One 1 ms cycle per started millisecond of the scaled pause, plus one.
+        ASSERT_FALSE(host.counters.empty());
+        EXPECT_EQ(host.counters.back(), (c.gapsUs.back() + 999) / 1000 + 1) << c.speed;
+    }
+}
+
+TEST(Player, SpeedsOutsideTheStepsPlayAtNormalSpeed)
+{
+    PlayerRig r;
+    for (int bad : {0, -50, 30, 1000}) {
+        r.player.setSpeed(bad);
+        EXPECT_EQ(r.player.speed(), 100) << bad;
+    }
+    EXPECT_EQ(speedFromText(u"50"), 50);
+    for (const char16_t *bad : {u"", u"abc", u"60", u"50 ", u"0"})
+        EXPECT_EQ(speedFromText(bad), 100);
+    EXPECT_EQ(slowerSpeed(25), 25);
+    EXPECT_EQ(slowerSpeed(100), 75);
+    EXPECT_EQ(fasterSpeed(150), 200);
+    EXPECT_EQ(fasterSpeed(200), 200);
+    EXPECT_EQ(fasterSpeed(33), 125); // no step: counted from normal speed
+}
+
+TEST(Player, LoopPlaysThePassageRoundAndRoundWithTheEndPauseAtTheSeam)
+{
+    PlayerRig r;
+    // Passage lines 1..3; the end line's own pause (70) joins end and start.
+    ListLines lines({"00=5", "01=10", "02=20", "03=70", "04=40"});
+    Host host(lines);
+    r.player.setSpeed(50);
+    r.player.setLoop(true, 1, 3);
+    r.pump.after(milliseconds(900), [&] { r.player.requestStop(); });
+    r.player.play(lines, host);
+    ASSERT_GE(r.sink.calls.size(), 7u);
+    std::vector<int> codes;
+    for (const SoundCall &c : r.sink.calls)
+        codes.push_back(c.code);
+    // Pauses 10, 20, 70, then at the seam 70 (not line 1's own 10), 20, 70, ...
+    // at half speed: onsets at 20, 60, 200, 340, 380, 520, 660, 700, 840 ms.
+    const std::vector<int> wantCodes = {1, 2, 3, 1, 2, 3, 1, 2, 3};
+    EXPECT_EQ(codes, wantCodes);
+    const std::vector<std::int64_t> wantGaps = {40000, 140000, 140000, 40000, 140000, 140000, 40000, 140000};
+    EXPECT_EQ(onsetGapsUs(r.sink.calls), wantGaps);
+    // The visible selection trails the notes across the seam too.
+    EXPECT_EQ(host.log.mid(2, 4), QStringList({"flash1@sel-1", "flash2@sel1", "flash3@sel2", "flash1@sel3"}));
+    EXPECT_EQ(host.log.last(), "leave");
+    EXPECT_FALSE(r.player.playing());
+}
+
+TEST(Player, LoopWithoutMarksIsTheWholeListAndMarksInAnyOrderWork)
+{
+    struct Case { qsizetype first, last; std::vector<int> codes; };
+    const Case cases[] = {
+        {-1, -1, {0, 1, 2, 0, 1, 2}},
+        {2, 0, {0, 1, 2, 0, 1, 2}},   // marks the wrong way round
+        {1, -1, {1, 2, 1, 2, 1, 2}},  // only a start mark: to the end
+        {-1, 0, {0, 0, 0, 0, 0, 0}},  // only an end mark: up to it
+    };
+    for (const Case &c : cases) {
+        PlayerRig r;
+        ListLines lines({"00=100", "01=100", "02=100"});
+        Host host(lines);
+        r.player.setLoop(true, c.first, c.last);
+        r.pump.after(milliseconds(650), [&] { r.player.requestStop(); });
+        r.player.play(lines, host);
+        std::vector<int> codes;
+        for (const SoundCall &s : r.sink.calls)
+            codes.push_back(s.code);
+        EXPECT_EQ(codes, c.codes) << c.first << " " << c.last;
+    }
+}
+
+TEST(Player, LoopThatTakesNoTimeEndsAfterOneRound)
+{
+    PlayerRig r;
+    ListLines lines({"00=0", "14=50", "01=-3"});
+    Host host(lines);
+    r.player.setLoop(true);
+    r.player.play(lines, host);
+    ASSERT_EQ(r.sink.calls.size(), 2u);
+    EXPECT_EQ(host.log.last(), "leave");
+}
