@@ -57,11 +57,13 @@ private:
 } // namespace
 
 WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
-                           const std::function<void()> &afterEachLine)
+                           const std::function<void()> &afterEachLine, PauseColumn *before)
 {
     WalkScope walk(list);
     WalkOutcome outcome;
     const qsizetype n = list.count();
+    if (before)
+        before->reserve(n);
     for (qsizetype k = 0; k < n; ++k) {
         if (k >= list.count())
             return outcome;
@@ -70,6 +72,8 @@ WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
         const qsizetype headUnits = unitsOfChars(line, 3);
         const QString head = line.left(headUnits);
         const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
+        if (before)
+            before->add(line);
         list.setNoteLine(k, head + QString::number(shiftedPause(p, shift, step)));
         ++outcome.linesDone;
         const std::uint64_t serial = list.editSerial();
@@ -82,14 +86,18 @@ WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
     return outcome;
 }
 
-void resetAllPauses(NoteList &list)
+void resetAllPauses(NoteList &list, PauseColumn *before)
 {
     // A reset changes every pause: a walk running under it must not go on.
     list.endWalk();
     const QString zero = QStringLiteral("0");
     const qsizetype n = list.count();
+    if (before)
+        before->reserve(n);
     for (qsizetype k = 0; k < n; ++k) {
         list.setPosition(k);
+        if (before)
+            before->add(list.noteLine(k));
         list.setNoteLine(k, leadingChars(list.noteLine(k), 3) + zero);
     }
 }

@@ -5,6 +5,7 @@
 // belong to the window. Errors throw CommandError (index error, invalid
 // integer) at the point where the command ends.
 #include "document/NoteList.h"
+#include "document/PauseColumn.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,12 +43,13 @@ struct WalkOutcome {
 // processes pending events once). The walk ends early when the list got
 // shorter than the next position, when another command changed the lists,
 // or when endWalk() was called; it never goes on over a changed list.
+// `before`, when given, gets each line as it was just before it is rewritten.
 WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
-                           const std::function<void()> &afterEachLine = {});
+                           const std::function<void()> &afterEachLine = {}, PauseColumn *before = nullptr);
 
 // Reset: every numeric line := its first three characters + "0", first to
 // last, without processing events. Visible lines stay as they are (a line
 // shorter than two characters gets longer without a new display line).
-void resetAllPauses(NoteList &list);
+void resetAllPauses(NoteList &list, PauseColumn *before = nullptr);
 
 } // namespace sev

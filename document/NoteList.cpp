@@ -75,6 +75,7 @@ void NoteList::clear()
     m_notes.clear();
     m_display.clear();
     m_position = -1;
+    m_marks = {};
     notify([](NoteListListener *l) { l->listReset(); });
 }
 
@@ -88,6 +89,7 @@ void NoteList::assign(QList<QString> noteLines)
     m_notes.swap(noteLines);
     m_display.swap(display);
     m_position = -1;
+    m_marks = {};
     notify([](NoteListListener *l) { l->listReset(); });
     // The old lines are freed here, after the views have let go of them.
 }
@@ -120,7 +122,106 @@ void NoteList::removeAt(qsizetype i)
         m_position = -1;
     else if (m_position > i)
         --m_position;
+    const LoopMarks marks = m_marks;
+    marksAfterRemoval(i, 1);
     notify([i](NoteListListener *l) { l->rowRemoved(i); });
+    if (m_marks != marks)
+        notify([](NoteListListener *l) { l->marksChanged(); });
+}
+
+void NoteList::insertAt(qsizetype i, const QString &noteLine, const QString &displayLine)
+{
+    if (i < 0 || i > m_display.size() || i > m_notes.size())
+        throw badIndex(i);
+    ++m_editSerial;
+    m_notes.insert(i, noteLine);
+    m_display.insert(i, displayLine);
+    if (m_position >= i)
+        ++m_position;
+    const LoopMarks marks = m_marks;
+    marksAfterInsertion(i);
+    notify([i](NoteListListener *l) { l->rowInserted(i); });
+    if (m_marks != marks)
+        notify([](NoteListListener *l) { l->marksChanged(); });
+}
+
+void NoteList::appendLines(const QList<QString> &noteLines, const QList<QString> &displayLines)
+{
+    const qsizetype n = std::min(noteLines.size(), displayLines.size());
+    if (n == 0)
+        return;
+    const qsizetype first = m_display.size();
+    m_notes.append(noteLines.mid(0, n));
+    m_display.append(displayLines.mid(0, n));
+    notify([first, n](NoteListListener *l) { l->rowsAppended(first, n); });
+}
+
+void NoteList::removeTail(qsizetype first)
+{
+    if (first < 0 || first > m_notes.size() || first > m_display.size())
+        throw badIndex(first);
+    const qsizetype count = m_display.size() - first;
+    if (count == 0)
+        return;
+    ++m_editSerial;
+    m_notes.resize(first);
+    m_display.resize(first);
+    if (m_position >= first)
+        m_position = -1;
+    const LoopMarks marks = m_marks;
+    marksAfterRemoval(first, count);
+    notify([first, count](NoteListListener *l) { l->rowsRemoved(first, count); });
+    if (m_marks != marks)
+        notify([](NoteListListener *l) { l->marksChanged(); });
+}
+
+void NoteList::marksAfterRemoval(qsizetype first, qsizetype count)
+{
+    const qsizetype last = first + count - 1;
+    qsizetype &s = m_marks.start;
+    qsizetype &e = m_marks.end;
+    if (s > last)
+        s -= count;
+    else if (s >= first)
+        s = first < m_notes.size() ? first : -1; // the line that took its place
+    if (e > last)
+        e -= count;
+    else if (e >= first)
+        e = first - 1; // the line before (-1 when there is none)
+    if (s >= 0 && e >= 0 && s > e)
+        m_marks = {}; // nothing of the passage is left
+}
+
+void NoteList::marksAfterInsertion(qsizetype i)
+{
+    if (m_marks.start >= i)
+        ++m_marks.start;
+    if (m_marks.end >= i)
+        ++m_marks.end;
+}
+
+void NoteList::setStartMark(qsizetype i)
+{
+    if (i != -1 && (i < 0 || i >= m_notes.size()))
+        throw badIndex(i);
+    setMarks({i, m_marks.end});
+}
+
+void NoteList::setEndMark(qsizetype i)
+{
+    if (i != -1 && (i < 0 || i >= m_notes.size()))
+        throw badIndex(i);
+    setMarks({m_marks.start, i});
+}
+
+void NoteList::setMarks(const LoopMarks &marks)
+{
+    auto valid = [this](qsizetype i) { return i >= 0 && i < m_notes.size() ? i : -1; };
+    const LoopMarks next{valid(marks.start), valid(marks.end)};
+    if (next == m_marks)
+        return;
+    m_marks = next;
+    notify([](NoteListListener *l) { l->marksChanged(); });
 }
 
 std::uint64_t NoteList::beginWalk()

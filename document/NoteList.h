@@ -30,6 +30,21 @@ public:
     virtual void rowChanged(qsizetype row) = 0;
     // The line at row was removed; later lines moved up by one (Delete).
     virtual void rowRemoved(qsizetype row) = 0;
+    // A line was put in at row; later lines moved down by one (undo of a
+    // Delete). A listener that does not care for the detail starts over.
+    virtual void rowInserted(qsizetype row) { (void)row; listReset(); }
+    // Lines first .. first + count - 1 were removed from the end of the list
+    // (undo of a recording run).
+    virtual void rowsRemoved(qsizetype first, qsizetype count) { (void)first; (void)count; listReset(); }
+    // The loop marks moved or were set or cleared.
+    virtual void marksChanged() {}
+};
+
+// The marks of a looped passage: its first and its last line, -1 for none.
+struct LoopMarks {
+    qsizetype start = -1;
+    qsizetype end = -1;
+    bool operator==(const LoopMarks &) const = default;
 };
 
 // Code units taken by the first `chars` characters of a text. Operations on
@@ -91,6 +106,25 @@ public:
     // line is the one removed.
     void removeAt(qsizetype i);
 
+    // Lines put back by undo and redo. insertAt: the line at i and those
+    // after it move down one (checked, 0 <= i <= count). appendLines: both
+    // lists grow by the same lines. removeTail: lines from `first` to the
+    // end go (checked).
+    void insertAt(qsizetype i, const QString &noteLine, const QString &displayLine);
+    void appendLines(const QList<QString> &noteLines, const QList<QString> &displayLines);
+    void removeTail(qsizetype first);
+
+    // --- loop marks ------------------------------------------------------
+    // Marks stay with their lines: when lines above a mark go, it moves up.
+    // When its own line goes, the passage shrinks: the start mark goes to
+    // the line that takes its place, the end mark to the line before; a
+    // passage left without lines loses both marks. New and Open clear them.
+    const LoopMarks &marks() const { return m_marks; }
+    // Checked: an index error when i is no line; -1 clears the mark.
+    void setStartMark(qsizetype i);
+    void setEndMark(qsizetype i);
+    void setMarks(const LoopMarks &marks);
+
     // Counts every change except appends: a walk over the list ends when
     // someone else changed it under the walk.
     std::uint64_t editSerial() const { return m_editSerial; }
@@ -111,10 +145,14 @@ public:
 
 private:
     template <typename F> void notify(F &&f);
+    // Marks after lines first .. first + count - 1 were removed.
+    void marksAfterRemoval(qsizetype first, qsizetype count);
+    void marksAfterInsertion(qsizetype i);
 
     QList<QString> m_notes;
     QList<QString> m_display;
     qsizetype m_position = -1;
+    LoopMarks m_marks;
     std::optional<TextEncoding> m_encoding;
     std::uint64_t m_editSerial = 0;
     std::uint64_t m_walkSerial = 0;

@@ -1,0 +1,270 @@
+#include "document/EditHistory.h"
+
+#include "core/IntText.h"
+
+namespace sev {
+
+EditHistory::EditHistory(NoteList &list) : m_list(list)
+{
+    m_list.addListener(this);
+}
+
+EditHistory::~EditHistory()
+{
+    m_list.removeListener(this);
+}
+
+void EditHistory::setSelectionAccess(std::function<qsizetype()> get, std::function<void(qsizetype)> set)
+{
+    m_getSelection = std::move(get);
+    m_setSelection = std::move(set);
+}
+
+std::size_t EditHistory::Step::bytes() const
+{
+    std::size_t b = sizeof(Step) + std::size_t(notes.size() + display.size()) * sizeof(QString);
+    if (kind != Kind::Run) // a run's lines are shared with the list while they are in it
+        for (const QString &s : notes)
+            b += std::size_t(s.size()) * sizeof(QChar);
+    if (before)
+        b += before->bytes();
+    return b;
+}
+
+std::size_t EditHistory::bytes() const
+{
+    std::size_t b = 0;
+    for (const auto &s : m_undo)
+        b += s->bytes();
+    for (const auto &s : m_redo)
+        b += s->bytes();
+    if (m_open)
+        b += m_open->bytes();
+    return b;
+}
+
+std::unique_ptr<EditHistory::Step> EditHistory::begin(Kind kind)
+{
+    closeOpen();
+    auto step = std::make_unique<Step>();
+    step->kind = kind;
+    step->id = m_nextId++;
+    step->selBefore = selection();
+    step->posBefore = m_list.position();
+    step->marksBefore = m_list.marks();
+    return step;
+}
+
+void EditHistory::finish(Step &step)
+{
+    step.selAfter = selection();
+    step.posAfter = m_list.position();
+    step.marksAfter = m_list.marks();
+}
+
+void EditHistory::push(std::unique_ptr<Step> step)
+{
+    m_redo.clear();
+    m_undo.push_back(std::move(step));
+    if (m_undo.size() > MaxSteps)
+        m_undo.erase(m_undo.begin());
+    changed();
+}
+
+void EditHistory::closeOpen()
+{
+    if (!m_open)
+        return;
+    std::unique_ptr<Step> step = std::move(m_open);
+    if (step->kind == Kind::Run) {
+        step->notes = m_list.noteLines().mid(step->index);
+        step->display = m_list.displayLines().mid(step->index);
+    } else {
+        // A walk must not go on past the end of its step.
+        m_list.endWalk();
+    }
+    finish(*step);
+    const bool empty = step->kind == Kind::Run ? step->notes.isEmpty() : step->before->size() == 0;
+    if (!empty)
+        push(std::move(step));
+}
+
+void EditHistory::appendRecorded(const QString &noteLine, const QString &displayLine, bool startsRun)
+{
+    if (startsRun || !m_open || m_open->kind != Kind::Run) {
+        std::unique_ptr<Step> step = begin(Kind::Run);
+        step->index = m_list.count();
+        m_redo.clear();
+        m_open = std::move(step);
+    }
+    m_list.append(noteLine, displayLine);
+    changed();
+}
+
+void EditHistory::applyChange(qsizetype k, const QString &item)
+{
+    const QString oldNote = m_list.noteLineAt(k);
+    const QString oldDisplay = m_list.displayLineAt(k);
+    std::unique_ptr<Step> step = begin(Kind::Change);
+    sev::applyChange(m_list, k, item);
+    step->index = k;
+    step->notes = {oldNote, m_list.noteLine(k)};
+    step->display = {oldDisplay, m_list.displayLine(k)};
+    finish(*step);
+    push(std::move(step));
+}
+
+void EditHistory::deleteLine(qsizetype k)
+{
+    const QString note = m_list.noteLineAt(k);
+    const QString display = m_list.displayLineAt(k);
+    std::unique_ptr<Step> step = begin(Kind::Delete);
+    sev::deleteLine(m_list, k);
+    step->index = k;
+    step->notes = {note};
+    step->display = {display};
+    finish(*step);
+    step->selAfter = -1; // afterwards no line is selected
+    push(std::move(step));
+}
+
+WalkOutcome EditHistory::shiftAllPauses(PauseShift shift, std::int32_t amount,
+                                        const std::function<void()> &afterEachLine)
+{
+    std::unique_ptr<Step> step = begin(Kind::Walk);
+    step->shift = shift;
+    step->amount = amount;
+    step->before = std::make_unique<PauseColumn>();
+    PauseColumn *column = step->before.get();
+    const std::uint64_t id = step->id;
+    m_redo.clear();
+    m_open = std::move(step);
+    changed();
+    // A step taken from afterEachLine closes this one (and ends the walk);
+    // whatever happens, the lines rewritten so far are one step.
+    struct Close {
+        EditHistory &h;
+        std::uint64_t id;
+        ~Close()
+        {
+            if (h.m_open && h.m_open->id == id) {
+                h.closeOpen();
+                h.changed();
+            }
+        }
+    } close{*this, id};
+    return sev::shiftAllPauses(m_list, shift, amount, afterEachLine, column);
+}
+
+void EditHistory::resetAllPauses()
+{
+    std::unique_ptr<Step> step = begin(Kind::Reset);
+    step->before = std::make_unique<PauseColumn>();
+    sev::resetAllPauses(m_list, step->before.get());
+    finish(*step);
+    if (step->before->size() > 0)
+        push(std::move(step));
+}
+
+void EditHistory::undoStep(Step &step)
+{
+    switch (step.kind) {
+    case Kind::Run:
+        m_list.removeTail(step.index);
+        break;
+    case Kind::Change:
+        m_list.setDisplayLine(step.index, step.display[0]);
+        m_list.setNoteLine(step.index, step.notes[0]);
+        break;
+    case Kind::Delete:
+        m_list.insertAt(step.index, step.notes[0], step.display[0]);
+        break;
+    case Kind::Walk:
+    case Kind::Reset:
+        step.before->restore(m_list);
+        break;
+    }
+}
+
+void EditHistory::redoStep(Step &step)
+{
+    switch (step.kind) {
+    case Kind::Run:
+        m_list.appendLines(step.notes, step.display);
+        break;
+    case Kind::Change:
+        m_list.setDisplayLine(step.index, step.display[1]);
+        m_list.setNoteLine(step.index, step.notes[1]);
+        break;
+    case Kind::Delete:
+        m_list.removeAt(step.index);
+        break;
+    case Kind::Walk: {
+        // The same rewrite as the walk did, over the lines it reached.
+        const qsizetype n = step.before->size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const QString &line = m_list.noteLine(k);
+            const qsizetype headUnits = unitsOfChars(line, 3);
+            const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
+            m_list.setNoteLine(k, line.left(headUnits) + QString::number(shiftedPause(p, step.shift, step.amount)));
+        }
+        break;
+    }
+    case Kind::Reset:
+        sev::resetAllPauses(m_list);
+        break;
+    }
+}
+
+bool EditHistory::undo()
+{
+    closeOpen();
+    if (m_undo.empty())
+        return false;
+    std::unique_ptr<Step> step = std::move(m_undo.back());
+    m_undo.pop_back();
+    const bool marksAsLeft = m_list.marks() == step->marksAfter;
+    undoStep(*step);
+    if (marksAsLeft)
+        m_list.setMarks(step->marksBefore);
+    if (m_setSelection)
+        m_setSelection(step->selBefore);
+    m_list.setPosition(step->posBefore);
+    m_redo.push_back(std::move(step));
+    changed();
+    return true;
+}
+
+bool EditHistory::redo()
+{
+    closeOpen();
+    if (m_redo.empty())
+        return false;
+    std::unique_ptr<Step> step = std::move(m_redo.back());
+    m_redo.pop_back();
+    const bool marksAsLeft = m_list.marks() == step->marksBefore;
+    redoStep(*step);
+    if (marksAsLeft)
+        m_list.setMarks(step->marksAfter);
+    if (m_setSelection)
+        m_setSelection(step->selAfter);
+    m_list.setPosition(step->posAfter);
+    m_undo.push_back(std::move(step));
+    changed();
+    return true;
+}
+
+void EditHistory::clear()
+{
+    m_open.reset();
+    m_undo.clear();
+    m_redo.clear();
+    changed();
+}
+
+void EditHistory::listReset()
+{
+    clear();
+}
+
+} // namespace sev

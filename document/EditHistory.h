@@ -1,0 +1,111 @@
+#pragma once
+// Undo and redo of every change to the note list. Each step keeps only what
+// it needs to go back and forth: the lines a recording run appended, the old
+// and new text of a changed line, the removed line of a Delete, and for the
+// walks (All +, All -, Reset) the old pause column, four bytes a line, so a
+// walk over a million lines is one step of a few megabytes that undoes in a
+// fraction of a second. The total is the list's count, so nothing stores it.
+//
+// Every change goes through here while the history is attached; New and Open
+// (a reset of the whole list) start a fresh history by themselves.
+#include "document/NoteEdits.h"
+#include "document/NoteList.h"
+#include "document/PauseColumn.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sev {
+
+class EditHistory final : private NoteListListener {
+public:
+    // At most this many steps are kept; the oldest go first.
+    static constexpr std::size_t MaxSteps = 200;
+
+    explicit EditHistory(NoteList &list);
+    ~EditHistory() override;
+    EditHistory(const EditHistory &) = delete;
+    EditHistory &operator=(const EditHistory &) = delete;
+
+    // The view's selected line: read when a change begins and ends, set
+    // again by undo (as it was before the step) and redo (as after it).
+    void setSelectionAccess(std::function<qsizetype()> get, std::function<void(qsizetype)> set);
+    // Told after every change of what can be undone or redone.
+    void setChangedCallback(std::function<void()> changed) { m_changed = std::move(changed); }
+
+    bool canUndo() const { return m_open != nullptr || !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    std::size_t undoSteps() const { return m_undo.size() + (m_open ? 1 : 0); }
+    std::size_t redoSteps() const { return m_redo.size(); }
+    // Bytes the kept steps hold beyond the list itself (roughly).
+    std::size_t bytes() const;
+
+    // Undo and redo end a running walk and close a recording run first.
+    // They return false when there is nothing to undo or redo.
+    bool undo();
+    bool redo();
+    // A fresh history (New and Open get one by themselves).
+    void clear();
+
+    // --- the changes -----------------------------------------------------
+    // A recorded note. `startsRun`: the first note of a recording; it and
+    // the notes after it are one step until the next run or another step.
+    void appendRecorded(const QString &noteLine, const QString &displayLine, bool startsRun);
+    // Apply, Delete: as applyChange and deleteLine (NoteEdits.h), one step each.
+    void applyChange(qsizetype k, const QString &item);
+    void deleteLine(qsizetype k);
+    // All + / All -: as shiftAllPauses. The lines the walk rewrote are one
+    // step, also when it was ended early or by a bad pause; a step taken
+    // while it runs (from afterEachLine) ends it first.
+    WalkOutcome shiftAllPauses(PauseShift shift, std::int32_t step, const std::function<void()> &afterEachLine = {});
+    // Reset: as resetAllPauses, one step.
+    void resetAllPauses();
+
+private:
+    enum class Kind { Run, Change, Delete, Walk, Reset };
+    struct Step {
+        Kind kind = Kind::Run;
+        std::uint64_t id = 0;
+        qsizetype selBefore = -1, selAfter = -1;
+        qsizetype posBefore = -1, posAfter = -1;
+        LoopMarks marksBefore, marksAfter;
+        qsizetype index = 0;           // Run: first line; Change, Delete: the line
+        QList<QString> notes, display; // Run: the lines; Change: old, new; Delete: the line
+        PauseShift shift = PauseShift::Add;
+        std::int32_t amount = 0;       // Walk: the step added or taken
+        std::unique_ptr<PauseColumn> before; // Walk, Reset
+        std::size_t bytes() const;
+    };
+
+    std::unique_ptr<Step> begin(Kind kind);
+    std::uint64_t m_nextId = 1;
+    void finish(Step &step);
+    void push(std::unique_ptr<Step> step);
+    void closeOpen();
+    void undoStep(Step &step);
+    void redoStep(Step &step);
+    qsizetype selection() const { return m_getSelection ? m_getSelection() : -1; }
+    void changed() { if (m_changed) m_changed(); }
+
+    // NoteListListener: a reset of the whole list (New, Open) starts afresh.
+    void listReset() override;
+    void rowsAppended(qsizetype, qsizetype) override {}
+    void rowChanged(qsizetype) override {}
+    void rowRemoved(qsizetype) override {}
+    void rowInserted(qsizetype) override {}
+    void rowsRemoved(qsizetype, qsizetype) override {}
+
+    NoteList &m_list;
+    std::function<qsizetype()> m_getSelection;
+    std::function<void(qsizetype)> m_setSelection;
+    std::function<void()> m_changed;
+    std::vector<std::unique_ptr<Step>> m_undo;
+    std::vector<std::unique_ptr<Step>> m_redo;
+    std::unique_ptr<Step> m_open; // a recording run or a walk still going on
+};
+
+} // namespace sev
