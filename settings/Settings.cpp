@@ -2,12 +2,13 @@
 
 #include "core/Errors.h"
 #include "core/IntText.h"
+#include "core/PlaySpeed.h"
 #include "settings/ColorText.h"
 
 namespace sev {
 
 namespace {
-enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum };
+enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz };
 }
 
 TimeCaptions timeCaptions(std::int32_t step)
@@ -27,11 +28,13 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         // their defaults so that the next save does not store a step of 0.
         state.TimeStep = DefaultTimeStep;
         state.ViewScale = 0;
+        state.PlaySpeed = kNormalSpeed;
         throw;
     }
 
     state.TimeStep = readIntOr(t[artirma], DefaultTimeStep);
     state.ViewScale = readIntOr(t[Gorunum], 0);
+    state.PlaySpeed = speedFromText(t[Hiz]);
     target.setTimeCaptions(state.TimeStep);
 
     // Each colour is converted when it is applied, so a bad text stops the
@@ -66,6 +69,7 @@ bool saveSettings(const SettingsStore &store, const SettingsTarget &target, cons
     t[ly] = colorToText(target.listTextColor());
     t[artirma] = QString::number(state.TimeStep);
     t[Gorunum] = QString::number(state.ViewScale);
+    t[Hiz] = QString::number(isPlaySpeed(state.PlaySpeed) ? state.PlaySpeed : kNormalSpeed);
     return store.writeAll(t);
 }
 

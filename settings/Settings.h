@@ -10,10 +10,11 @@
 
 namespace sev {
 
-// The two stored values that are not colours.
+// The stored values that are not colours.
 struct SettingsValues {
     std::int32_t TimeStep = 0;        // step of the all-notes time commands
     std::int32_t ViewScale = 0;       // view scale in per cent, 0 = designed size
+    std::int32_t PlaySpeed = 100;     // playback speed in per cent (one of kPlaySpeeds)
 };
 
 class SettingsTarget {
@@ -56,7 +57,7 @@ constexpr std::int32_t DefaultTimeStep = 500;
 // CommandError where the load stops (a value of another type, a bad colour
 // text); whatever was applied before the error stays.
 void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsValues &state);
-// Writes the nine values from the window and the state. Returns false (and
+// Writes the values from the window and the state. Returns false (and
 // writes nothing) when the store can be neither opened nor created.
 bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state);
 

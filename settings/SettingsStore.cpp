@@ -16,7 +16,8 @@ const std::array<QString, SettingCount> &settingNames()
     static const std::array<QString, SettingCount> names{
         QStringLiteral("kc"), QStringLiteral("ir"), QStringLiteral("zr"),
         QStringLiteral("by"), QStringLiteral("bz"), QStringLiteral("lz"),
-        QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum")};
+        QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum"),
+        QStringLiteral("Hiz")};
     return names;
 }
 
@@ -98,7 +99,7 @@ bool SettingsStore::writeAll(const SettingTexts &texts) const
     }
     std::unique_ptr<QSettings> store(openStore(m_path, m_native));
     if (store->status() != QSettings::NoError && !m_native)
-        store->clear(); // an unparsable file is replaced by the nine values
+        store->clear(); // an unparsable file is replaced by the values
     for (int i = 0; i < SettingCount; ++i)
         store->setValue(settingNames()[i], texts[i]);
     store->sync();

@@ -1,5 +1,5 @@
 #pragma once
-// Where the user's settings live between runs: nine text values under fixed
+// Where the user's settings live between runs: ten text values under fixed
 // names. On Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Sevrinto;
 // elsewhere the per-user file $XDG_CONFIG_HOME/Sevrinto/Sevrinto.ini.
 #include <QString>
@@ -7,7 +7,7 @@
 
 namespace sev {
 
-constexpr int SettingCount = 9;
+constexpr int SettingCount = 10;
 // The value names, in the order in which they are written and read.
 const std::array<QString, SettingCount> &settingNames();
 
@@ -24,11 +24,11 @@ public:
     static QString userFolder();
     QString location() const { return m_path; }
 
-    // Reads the nine values as text. A missing store or value reads empty;
+    // Reads the values as text. A missing store or value reads empty;
     // a value that holds something other than text throws CommandError
     // naming it. Never applies anything.
     SettingTexts readAll() const;
-    // Writes all nine values as text. Returns false, having written nothing,
+    // Writes all the values as text. Returns false, having written nothing,
     // when the store can be neither opened nor created.
     bool writeAll(const SettingTexts &texts) const;
 

@@ -99,7 +99,7 @@ TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
     const std::pair<const char *, const char *> expected[] = {
         {"kc", "clBtnFace"}, {"ir", "clBtnFace"}, {"zr", "clSilver"}, {"by", "$00A56E3A"},
         {"bz", "$00F0F4F4"}, {"lz", "$00C8B99D"}, {"ly", "clWindowText"}, {"artirma", "500"},
-        {"Gorunum", "0"}};
+        {"Gorunum", "0"}, {"Hiz", "100"}};
     for (const auto &[name, text] : expected)
         EXPECT_EQ(stored(QString::fromLatin1(name)), QString::fromLatin1(text)) << name;
 
@@ -264,4 +264,28 @@ TEST_F(SettingsFixture, GarbageInEveryValueNeverCrashes)
         EXPECT_NO_THROW(loadSettings(store(), after, s2)) << round;
         EXPECT_EQ(s2.TimeStep, s.TimeStep) << round;
     }
+}
+
+TEST_F(SettingsFixture, PlaySpeedIsKeptAsHizAndAnythingButAStepMeansNormalSpeed)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"Hiz=50\n", 50}, {"Hiz=25\n", 25}, {"Hiz=200\n", 200}, {"", 100}, {"Hiz=\n", 100},
+        {"Hiz=abc\n", 100}, {"Hiz=60\n", 100}, {"Hiz=0\n", 100}, {"Hiz=-50\n", 100}, {"hiz=75\n", 75}};
+    int n = 0;
+    for (const auto &[line, speed] : cases) {
+        // A file of its own each: the settings reader caches what it read.
+        const QString file = dir.path() + QStringLiteral("/speed%1.ini").arg(n++);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[General]\n") + line);
+        f.close();
+        SettingsValues s;
+        s.PlaySpeed = 150;
+        FakeWindow w;
+        loadSettings(SettingsStore(file), w, s);
+        EXPECT_EQ(s.PlaySpeed, speed) << line;
+    }
+    state.PlaySpeed = 75;
+    ASSERT_TRUE(saveSettings(store(), window, state));
+    EXPECT_EQ(stored(QStringLiteral("Hiz")), QStringLiteral("75"));
 }
