@@ -18,7 +18,8 @@ namespace {
 
 QString u8s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-// Lines 1 to 52 of the help text as they must appear, then the maker's web and
+// The help text as it must appear (the original 52 lines with the section on
+// speed, loop and undo before the key settings), then the maker's web and
 // e-mail addresses.
 QStringList expectedHelpLines()
 {
@@ -66,6 +67,19 @@ QStringList expectedHelpLines()
         u8s("AYAR -> normalde artırma ve azaltma işlemleri 1 er 1 er işler. isterseniz bunu 1 ile 1000 arası "),
         u8s("ayarlıya bilirsiniz. "),
         u8s("Örnek :AYAR komutu verilerek rakam 500 yapıldı. artık Tüm Nota + 1 Tüm Nota + 500 olmuştur."),
+        u8s(""),
+        // The playing and undo commands (not in the original help text).
+        u8s("Yürüt -> Çalma Hızı ve Döngü"),
+        QString(44, QLatin1Char('-')),
+        u8s("Çalma Hızı -> listeyi %25, %50, %75, %100, %125, %150 ya da %200 hızla çalar."),
+        u8s("Yavaşlat (Ctrl+F7) ve Hızlandır (Ctrl+F8) hızı bir basamak değiştirir. Kayıt hızdan etkilenmez."),
+        u8s("Döngü Başını İşaretle (Ctrl+F5), Döngü Sonunu İşaretle (Ctrl+F6) -> listede seçili notayı"),
+        u8s("döngünün başı ya da sonu yapar; işaretler listede görünür. Yeni ve Aç işaretleri kaldırır."),
+        u8s("Döngü (Ctrl+F12) -> açıkken Çal, baş işaretinden son işaretine kadar çalar ve durdurulana"),
+        u8s("kadar baştan başlar. İşaret yoksa bütün liste döner."),
+        u8s(""),
+        u8s("Geri Al (Ctrl+Z) -> listedeki son değişikliği geri alır (kayıt, değiştir, sil, tüm nota + / -,"),
+        u8s("sıfırla). Yinele (Ctrl+Y ya da Ctrl+Shift+Z) -> geri alınanı yeniden yapar."),
         u8s(""),
         u8s("Dosya -> Klavye Tuş  Ayarlaması..."),
         QString(46, QLatin1Char('-')),
@@ -116,16 +130,16 @@ protected:
 
 } // namespace
 
-TEST_F(HelpAbout, HelpTextIsTheFiftyFourLinesByteForByte)
+TEST_F(HelpAbout, HelpTextIsItsLinesByteForByte)
 {
     const QStringList expected = expectedHelpLines();
-    ASSERT_EQ(expected.size(), 54);
+    ASSERT_EQ(expected.size(), 66);
     EXPECT_EQ(HelpWindow::helpLines(), expected);
 
     HelpWindow help(&owner);
     const QString shown = help.memo()->toPlainText();
     EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(help.memo()->document()->blockCount(), 54);
+    EXPECT_EQ(help.memo()->document()->blockCount(), 66);
     // Trailing blanks and the doubled blank are part of the text.
     EXPECT_TRUE(shown.contains(u8s("Bu bölümdeki \n")));
     EXPECT_TRUE(shown.contains(u8s("Dosya -> Klavye Tuş  Ayarlaması...\n")));
