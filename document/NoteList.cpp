@@ -29,6 +29,20 @@ QString displayLineOf(const QString &noteLine)
     return leadingChars(noteLine, 2);
 }
 
+Passage loopPassage(const LoopMarks &marks, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    Passage p{0, count - 1};
+    if (marks.start >= 0 && marks.start < count)
+        p.first = marks.start;
+    if (marks.end >= 0 && marks.end < count)
+        p.last = marks.end;
+    if (p.first > p.last)
+        std::swap(p.first, p.last);
+    return p;
+}
+
 const QString &NoteList::noteLineAt(qsizetype i) const
 {
     if (i < 0 || i >= m_notes.size())

@@ -45,7 +45,17 @@ struct LoopMarks {
     qsizetype start = -1;
     qsizetype end = -1;
     bool operator==(const LoopMarks &) const = default;
+    bool any() const { return start >= 0 || end >= 0; }
 };
+
+// The lines a loop plays in a list of `count` lines: from the start mark (the
+// first line without one) to the end mark (the last line without one), the
+// other way round when the marks are; {0, -1} for an empty list.
+struct Passage {
+    qsizetype first = 0;
+    qsizetype last = -1;
+};
+Passage loopPassage(const LoopMarks &marks, qsizetype count);
 
 // Code units taken by the first `chars` characters of a text. Operations on
 // lines count characters, not UTF-16 units, so a character outside the

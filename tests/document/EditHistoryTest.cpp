@@ -306,6 +306,21 @@ TEST(LoopMarks, MarksMoveWithTheirLinesWhenLinesAreDeleted)
     EXPECT_EQ(sevtest::errorOf([&] { list.setStartMark(1); }), QStringLiteral("List index out of bounds (1)"));
 }
 
+TEST(LoopMarks, PassageRunsBetweenTheMarksOrToTheEnds)
+{
+    struct Case { LoopMarks marks; qsizetype first, last; };
+    const Case cases[] = {
+        {{-1, -1}, 0, 9}, {{3, 6}, 3, 6}, {{6, 3}, 3, 6}, {{4, -1}, 4, 9}, {{-1, 2}, 0, 2}, {{5, 5}, 5, 5},
+        {{12, 30}, 0, 9}, // marks beyond the list count as none
+    };
+    for (const Case &c : cases) {
+        const Passage p = loopPassage(c.marks, 10);
+        EXPECT_EQ(p.first, c.first) << c.marks.start << " " << c.marks.end;
+        EXPECT_EQ(p.last, c.last) << c.marks.start << " " << c.marks.end;
+    }
+    EXPECT_EQ(loopPassage({2, 3}, 0).last, -1);
+}
+
 TEST(LoopMarks, UndoPutsMarksBackUnlessTheUserSetThemSince)
 {
     Rig r;
