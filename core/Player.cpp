@@ -95,9 +95,10 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
 
     for (qsizetype i = first; looping || i < n; ++i) {
         if (looping && i > last) {
-            // A round without any wait would sound its notes all at once,
-            // again and again: one round of that is all.
-            if (!roundTookTime)
+            // The loop switched off during playback ends it here. A round
+            // without any wait would sound its notes all at once, again and
+            // again: one round of that is all.
+            if (!m_loopOn || !roundTookTime)
                 return;
             roundTookTime = false;
             seam = true;

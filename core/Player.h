@@ -67,7 +67,8 @@ public:
     // Loop: when on, the next playback runs lines first..last (-1: the first
     // or the last line of the list) round and round until stopped. At the
     // seam the first line's note follows the last line's after the last
-    // line's own pause. Taken when playback starts.
+    // line's own pause. The passage is taken when playback starts; switching
+    // the loop off while it plays ends playback at the end of the passage.
     void setLoop(bool on, qsizetype first = -1, qsizetype last = -1)
     {
         m_loopOn = on;

@@ -394,6 +394,19 @@ TEST(Player, LoopWithoutMarksIsTheWholeListAndMarksInAnyOrderWork)
     }
 }
 
+TEST(Player, LoopSwitchedOffWhilePlayingEndsAtTheEndOfThePassage)
+{
+    PlayerRig r;
+    ListLines lines({"00=100", "01=100", "02=100"});
+    Host host(lines);
+    r.player.setLoop(true);
+    r.pump.after(milliseconds(450), [&] { r.player.setLoop(false); }); // in the second round
+    r.player.play(lines, host);
+    ASSERT_EQ(r.sink.calls.size(), 6u);
+    EXPECT_EQ(r.sink.calls.back().code, 2);
+    EXPECT_EQ(host.log.last(), "leave");
+}
+
 TEST(Player, LoopThatTakesNoTimeEndsAfterOneRound)
 {
     PlayerRig r;
