@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "core/NoteTable.h"
+#include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "shell/Maker.h"
 #include "ui/ChangePanel.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
       m_clock(options.clock ? options.clock : m_ownClock.get()),
       m_pump(options.pump ? options.pump : m_ownPump.get()),
       m_notes(std::make_unique<NoteList>()),
+      m_history(std::make_unique<EditHistory>(*m_notes)),
       m_recorder(m_state, *m_pump, *m_clock),
       m_player(m_state, *m_pump, *m_clock, *m_sound),
       m_cause(*m_clock),
@@ -92,9 +94,11 @@ void MainWindow::buildWindow()
     buildPad();
     m_ui.changePanel = new ChangePanel(this);
     buildActions();
+    buildPracticeActions();
     buildToolBar();
     buildMenu();
     wireDocumentCommands();
+    wirePracticeCommands();
     wireViewCommands();
 
     m_ui.messagePanel = new QFrame(this);
@@ -231,6 +235,7 @@ void MainWindow::startUp()
         if (loadSettingsHook)
             loadSettingsHook();
     });
+    setPlaySpeed(m_window.PlaySpeed);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

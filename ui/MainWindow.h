@@ -30,6 +30,7 @@ class QToolButton;
 namespace sev {
 
 class ChangePanel;
+class EditHistory;
 class ToolStrip;
 class NoteList;
 class NoteListModel;
@@ -80,6 +81,7 @@ public:
     AppState &state() { return m_state; }
     WindowState &ownState() { return m_window; }
     NoteList &notes() { return *m_notes; }
+    EditHistory &history() { return *m_history; }
     Recorder &recorder() { return m_recorder; }
     Player &player() { return m_player; }
     Clock &clock() { return *m_clock; }
@@ -144,6 +146,18 @@ public:
     void resetAllPausesCommand();
     void askTimeStep();
 
+    // --- practising: undo, speed, loop ---
+    void undoEdit();
+    void redoEdit();
+    void setPlaySpeed(int percent);
+    void playSlower();
+    void playFaster();
+    void toggleLoop();
+    bool loopOn() const { return m_loopOn; }
+    void markLoopStart();
+    void markLoopEnd();
+    void clearLoopMarks();
+
     // Runs an action as the menu would: through the general error handler.
     void runMenuCommand(const QString &id) { m_commands->run(id); }
     bool runGuarded(const std::function<void()> &command);
@@ -195,7 +209,15 @@ private:
     bool askToStopRecording();
     void noteMouseEnter(int code);
     void noteMouseLeave(int code);
-    void appendRecordedNote(int code, std::int64_t pause, const QString &caption);
+    void appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun);
+    void buildPracticeActions();
+    void buildPlayingEntries(QMenu *run);
+    void buildUndoEntries(QMenu *menu);
+    void wirePracticeCommands();
+    void updateUndoEntries();
+    void updateSpeedEntries();
+    QString playingStatus() const;
+    bool markableLine(qsizetype &k);
 
     // PlayerHost
     void enterPlaying() override;
@@ -214,6 +236,7 @@ private:
     Clock *m_clock;
     EventPump *m_pump;
     std::unique_ptr<NoteList> m_notes;
+    std::unique_ptr<EditHistory> m_history; // listens to m_notes: goes first
     Recorder m_recorder;
     Player m_player;
     CauseTime m_cause;
@@ -232,6 +255,11 @@ private:
     QPoint m_dragStartGlobal;
     QPoint m_dragStartWindow;
     std::unique_ptr<WindowColours> m_colours;
+    bool m_loopOn = false;
+    QList<QAction *> m_speedEntries;
+    QAction *m_undoEntry = nullptr;
+    QAction *m_redoEntry = nullptr;
+    QAction *m_loopEntry = nullptr;
 };
 
 } // namespace sev

@@ -147,6 +147,7 @@ void MainWindow::buildMenu()
     c.addEntry(run, "menu-stop-playback", QString::fromUtf8("Çalma İşlemini Bitir"), 17, 16505, [this] { stopPlayback(); });
     run->addSeparator();
     c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506, [this] { stopRecording(); });
+    buildPlayingEntries(run);
     m->addSeparator();
     QMenu *file = sub(m, "menu-file", QStringLiteral("Dosya"), -1);
     c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [this] { newList(); });
@@ -155,6 +156,7 @@ void MainWindow::buildMenu()
     c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
     m->addSeparator();
     c.addEntry(m, act("toggle-list"));
+    buildUndoEntries(m);
     QMenu *ops = sub(m, "menu-note-edits", QString::fromUtf8("Nota İşlemleri"), 7);
     c.addEntry(ops, act("change-note"));
     c.addEntry(ops, act("insert-note"));

@@ -4,6 +4,7 @@
 
 #include "core/IntText.h"
 #include "core/NoteTable.h"
+#include "document/EditHistory.h"
 #include "document/NoteEdits.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
@@ -181,7 +182,7 @@ void MainWindow::applyNoteChange()
 {
     const qsizetype k = m_ui.noteListView->selectedIndex();
     m_notes->endWalk();
-    applyChange(*m_notes, k, m_ui.changePanel->newNoteText());
+    m_history->applyChange(k, m_ui.changePanel->newNoteText());
     m_ui.changePanel->hide();
     m_ui.pad->setEnabled(true);
 }
@@ -224,7 +225,7 @@ void MainWindow::deleteSelected()
     }
     stopPlaybackFirst();
     stopRecording();
-    deleteLine(*m_notes, k);
+    m_history->deleteLine(k);
     m_ui.noteListView->setSelectedIndex(-1);
     recountLabel();
 }
@@ -237,8 +238,8 @@ void MainWindow::shiftAll(bool add)
     }
     stopPlaybackFirst();
     stopRecording();
-    shiftAllPauses(*m_notes, add ? PauseShift::Add : PauseShift::Subtract, m_window.TimeStep,
-                   [this] { m_pump->processEventsOnce(); });
+    m_history->shiftAllPauses(add ? PauseShift::Add : PauseShift::Subtract, m_window.TimeStep,
+                              [this] { m_pump->processEventsOnce(); });
 }
 
 void MainWindow::resetAllPausesCommand()
@@ -249,7 +250,7 @@ void MainWindow::resetAllPausesCommand()
         showError(kNothingToChange);
         return;
     }
-    resetAllPauses(*m_notes);
+    m_history->resetAllPauses();
 }
 
 void MainWindow::askTimeStep()

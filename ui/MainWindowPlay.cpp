@@ -3,6 +3,7 @@
 
 #include "ui/ChangePanel.h"
 #include "core/NoteTable.h"
+#include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "ui/ColorConv.h"
 #include "ui/ErrorHandler.h"
@@ -66,16 +67,19 @@ void MainWindow::pressNote(Action *action, PadButton *button)
     m_sound->playNoteSound(code, cause); // the sound comes before any bookkeeping
     if (!recording)
         return;
+    // A press that finds no counting running starts a recording: its notes
+    // up to the last are one step of the undo history.
+    const bool startsRun = !m_recorder.counting();
     const std::int64_t pause = m_recorder.takePause(cause);
-    appendRecordedNote(code, pause, action->caption());
+    appendRecordedNote(code, pause, action->caption(), startsRun);
     m_recorder.pressRecorded(cause);
 }
 
-void MainWindow::appendRecordedNote(int code, std::int64_t pause, const QString &caption)
+void MainWindow::appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun)
 {
     const QString codeStr = codeText(code);
-    m_notes->append(codeStr + QLatin1Char('=') + QString::number(pause),
-                    caption + QStringLiteral(" (") + codeStr + QLatin1Char(')'));
+    m_history->appendRecorded(codeStr + QLatin1Char('=') + QString::number(pause),
+                              caption + QStringLiteral(" (") + codeStr + QLatin1Char(')'), startsRun);
     recountLabel();
 }
 
@@ -134,7 +138,20 @@ void MainWindow::play()
     m_ui.noteListView->setFocus(Qt::OtherFocusReason);
     if (m_notes->count() == 0)
         return;
+    m_player.setLoop(m_loopOn, m_notes->marks().start, m_notes->marks().end);
     m_player.play(*m_notes, *this);
+}
+
+QString MainWindow::playingStatus() const
+{
+    // The speed and the loop show while they differ from a plain playback.
+    const int speed = m_player.speed();
+    if (speed == kNormalSpeed && !m_loopOn)
+        return kPlaying;
+    QString text = kPlaying + QStringLiteral(" (%") + QString::number(speed);
+    if (m_loopOn)
+        text += QString::fromUtf8(", Döngü");
+    return text + QLatin1Char(')');
 }
 
 void MainWindow::stopPlayback()
@@ -145,7 +162,7 @@ void MainWindow::stopPlayback()
 
 void MainWindow::enterPlaying()
 {
-    setStatusText(kPlaying);
+    setStatusText(playingStatus());
     m_window.ButtonBaseColor = m_ui.noteButtons[0]->faceColor();
     repaint();
     setToolVisible(m_ui.stopButton, true);

@@ -28,6 +28,18 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return m_list.displayLine(row);
     case NoteLineRole:
         return row < m_list.count() ? QVariant(m_list.noteLine(row)) : QVariant();
+    case LoopMarkRole: {
+        const LoopMarks &marks = m_list.marks();
+        if (!marks.any())
+            return 0;
+        const Passage passage = loopPassage(marks, m_list.count());
+        int flags = row >= passage.first && row <= passage.last ? InLoop : 0;
+        if (row == marks.start)
+            flags |= LoopStart;
+        if (row == marks.end)
+            flags |= LoopEnd;
+        return flags;
+    }
     default:
         return {};
     }
@@ -65,6 +77,28 @@ void NoteListModel::rowRemoved(qsizetype row)
     beginRemoveRows({}, int(row), int(row));
     m_rows = int(m_list.visibleCount());
     endRemoveRows();
+}
+
+void NoteListModel::rowInserted(qsizetype row)
+{
+    beginInsertRows({}, int(row), int(row));
+    m_rows = int(m_list.visibleCount());
+    endInsertRows();
+}
+
+void NoteListModel::rowsRemoved(qsizetype first, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, int(first), int(first + count - 1));
+    m_rows = int(m_list.visibleCount());
+    endRemoveRows();
+}
+
+void NoteListModel::marksChanged()
+{
+    if (m_rows > 0)
+        emit dataChanged(index(0), index(m_rows - 1), {LoopMarkRole});
 }
 
 } // namespace sev

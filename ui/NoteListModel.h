@@ -1,6 +1,7 @@
 #pragma once
 // A Qt list model over the visible list of a NoteList: row i shows display
-// line i; NoteLineRole gives the numeric line. It forwards the document's
+// line i; NoteLineRole gives the numeric line, LoopMarkRole how the line
+// stands to the looped passage (LoopMark flags). It forwards the document's
 // change notifications, so any Qt view (and NoteListView) follows it.
 #include "document/NoteList.h"
 
@@ -11,7 +12,10 @@ namespace sev {
 class NoteListModel final : public QAbstractListModel, private NoteListListener {
     Q_OBJECT
 public:
-    enum Roles { NoteLineRole = Qt::UserRole + 1 };
+    enum Roles { NoteLineRole = Qt::UserRole + 1, LoopMarkRole };
+    // Flags of LoopMarkRole: the marked start and end lines, and the lines a
+    // loop plays while any mark is set.
+    enum LoopMark { LoopStart = 1, LoopEnd = 2, InLoop = 4 };
 
     explicit NoteListModel(NoteList &list, QObject *parent = nullptr);
     ~NoteListModel() override;
@@ -27,6 +31,9 @@ private:
     void rowsAppended(qsizetype first, qsizetype count) override;
     void rowChanged(qsizetype row) override;
     void rowRemoved(qsizetype row) override;
+    void rowInserted(qsizetype row) override;
+    void rowsRemoved(qsizetype first, qsizetype count) override;
+    void marksChanged() override;
 
     NoteList &m_list;
     // The row count the views were told of. The document has changed

@@ -1,5 +1,7 @@
 #include "ui/NoteListView.h"
 
+#include "ui/NoteListModel.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -188,6 +190,10 @@ void NoteListView::paintEvent(QPaintEvent *)
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
     const QColor highlight = palette().color(group, QPalette::Highlight);
     const QColor highlightText = palette().color(group, QPalette::HighlightedText);
+    // The looped passage: a warm tint over the list's own background, and
+    // its ends marked in a strong shade of it.
+    const QColor loopTint = mixed(m_background, QColor(255, 200, 90));
+    const QColor loopMark(200, 90, 0);
     p.setFont(font());
 
     for (int c = 0; c <= shown; ++c) {
@@ -198,8 +204,17 @@ void NoteListView::paintEvent(QPaintEvent *)
                 return;
             const QRect cell(c * width, r * m_lineHeight, width, m_lineHeight);
             const bool selected = row == m_selected;
+            const int loop = m_model->data(m_model->index(int(row), 0), NoteListModel::LoopMarkRole).toInt();
+            if (loop & NoteListModel::InLoop)
+                p.fillRect(cell, loopTint);
             if (selected)
                 p.fillRect(cell, highlight);
+            // The passage's ends: a bar at the start line's left edge and at
+            // the end line's right edge.
+            if (loop & NoteListModel::LoopStart)
+                p.fillRect(QRect(cell.left(), cell.top(), 3, cell.height()), loopMark);
+            if (loop & NoteListModel::LoopEnd)
+                p.fillRect(QRect(cell.right() - 2, cell.top(), 3, cell.height()), loopMark);
             p.setPen(selected ? highlightText : text);
             const QString line = m_model->data(m_model->index(int(row), 0), Qt::DisplayRole).toString();
             p.drawText(cell.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
