@@ -1,8 +1,10 @@
 // A note list of 1,000,000 lines in the real main window: time to open it
 // with the list pane shown, to save it, to run All + over it with its
-// per-line event processing, and the peak memory of the process.
+// per-line event processing, to undo and redo that walk, and the peak memory
+// of the process.
 //
 //   bench_document [lines]      (offscreen unless QT_QPA_PLATFORM is set)
+#include "document/EditHistory.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
 #include "ui/NoteListView.h"
@@ -44,6 +46,16 @@ QByteArray makeFile(int lines)
         bytes.append(QByteArray::number(rng.bounded(3000))).append("\r\n");
     }
     return bytes;
+}
+
+// A fingerprint of the numeric list, to see that undo and redo put back
+// exactly the lines they should.
+std::size_t linesHash(const NoteList &list)
+{
+    std::size_t h = 0;
+    for (const QString &line : list.noteLines())
+        h = h * 1000003u ^ qHash(line);
+    return h;
 }
 
 class SilentSink final : public SoundSink {
@@ -103,11 +115,26 @@ int main(int argc, char **argv)
 
     form.ownState().TimeStep = 500;
     const QString firstBefore = list.noteLine(0);
+    const std::size_t sumBefore = linesHash(list);
     t.restart();
     form.shiftAll(true);
     const double walkS = t.nsecsElapsed() / 1e9;
     if (list.noteLine(lines - 1).isEmpty() || list.noteLine(0) == firstBefore)
         return 4;
+    const std::size_t sumAfter = linesHash(list);
+    const double historyMb = double(form.history().bytes()) / (1024.0 * 1024.0);
+
+    // The walk is one step: undo puts every line back, redo rewrites them again.
+    t.restart();
+    form.undoEdit();
+    const double undoS = t.nsecsElapsed() / 1e9;
+    if (linesHash(list) != sumBefore || list.count() != lines)
+        return 5;
+    t.restart();
+    form.redoEdit();
+    const double redoS = t.nsecsElapsed() / 1e9;
+    if (linesHash(list) != sumAfter)
+        return 6;
 
     t.restart();
     form.resetAllPausesCommand();
@@ -118,8 +145,11 @@ int main(int argc, char **argv)
     report("open + show", openS, "s", 0.5);
     report("save", saveS, "s", 0.3);
     report("All + (events per line)", walkS, "s", 2.0);
+    report("undo of All +", undoS, "s", 0.5);
     report("peak memory", double(peakMegabytes()), "MB", 250);
     std::printf("%-34s %9.3f s\n", "text export", exportS);
+    std::printf("%-34s %9.3f s\n", "redo of All +", redoS);
+    std::printf("%-34s %9.3f MB\n", "undo history after All +", historyMb);
     std::printf("%-34s %9.3f s\n", "Reset", resetS);
     std::printf("%-34s %9ld MB\n", "memory before opening", baseMb);
     return 0;
