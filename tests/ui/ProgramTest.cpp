@@ -227,5 +227,12 @@ TEST_F(ProgramTest, OnlyTheUnboundCommandsAreDisabled)
         if (!a->isEnabled())
             disabled << a->name();
     disabled.sort();
-    EXPECT_EQ(disabled, QStringList({"insert-note", "pause-minus", "pause-plus", "stop"}));
+    // Besides them only undo and redo, with nothing to undo or redo yet.
+    EXPECT_EQ(disabled, QStringList({"insert-note", "pause-minus", "pause-plus", "redo", "redo-shift", "stop", "undo"}));
+    QStringList unbound;
+    for (Action *a : p->form().actions())
+        if (!a->hasHandler())
+            unbound << a->name();
+    unbound.sort();
+    EXPECT_EQ(unbound, QStringList({"insert-note", "pause-minus", "pause-plus", "stop"}));
 }
