@@ -156,7 +156,6 @@ void MainWindow::buildMenu()
     c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
     m->addSeparator();
     c.addEntry(m, act("toggle-list"));
-    buildUndoEntries(m);
     QMenu *ops = sub(m, "menu-note-edits", QString::fromUtf8("Nota İşlemleri"), 7);
     c.addEntry(ops, act("change-note"));
     c.addEntry(ops, act("insert-note"));
@@ -171,6 +170,9 @@ void MainWindow::buildMenu()
     c.addEntry(times, act("reset-all-pauses"));
     times->addSeparator();
     c.addEntry(times, act("time-step"));
+    // Undo and redo after the editing submenus, so that the entries above
+    // keep their places.
+    buildUndoEntries(m);
     m->addSeparator();
     QMenu *colours = sub(m, "menu-colours", QString::fromUtf8("Renk Ayarları"), 2);
     colours->menuAction()->setVisible(false);
