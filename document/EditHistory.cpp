@@ -68,6 +68,14 @@ void EditHistory::push(std::unique_ptr<Step> step)
     m_undo.push_back(std::move(step));
     if (m_undo.size() > MaxSteps)
         m_undo.erase(m_undo.begin());
+    // Walks over long lists are a few megabytes each: the oldest give way.
+    std::size_t total = 0;
+    for (const auto &s : m_undo)
+        total += s->bytes();
+    while (m_undo.size() > 1 && total > m_byteBudget) {
+        total -= m_undo.front()->bytes();
+        m_undo.erase(m_undo.begin());
+    }
     changed();
 }
 

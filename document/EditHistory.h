@@ -23,8 +23,12 @@ namespace sev {
 
 class EditHistory final : private NoteListListener {
 public:
-    // At most this many steps are kept; the oldest go first.
+    // At most this many steps are kept, and the undo steps hold at most
+    // about this many bytes (the latest step is kept whatever its size);
+    // the oldest go first.
     static constexpr std::size_t MaxSteps = 200;
+    static constexpr std::size_t DefaultByteBudget = std::size_t(64) << 20;
+    void setByteBudget(std::size_t bytes) { m_byteBudget = bytes; }
 
     explicit EditHistory(NoteList &list);
     ~EditHistory() override;
@@ -106,6 +110,7 @@ private:
     std::vector<std::unique_ptr<Step>> m_undo;
     std::vector<std::unique_ptr<Step>> m_redo;
     std::unique_ptr<Step> m_open; // a recording run or a walk still going on
+    std::size_t m_byteBudget = DefaultByteBudget;
 };
 
 } // namespace sev

@@ -247,7 +247,7 @@ TEST(EditHistory, NewAndOpenStartAFreshHistory)
     EXPECT_GT(r.changes, 0);
 }
 
-TEST(EditHistory, AWalkStepKeepsFourBytesALine)
+TEST(EditHistory, AWalkStepKeepsFourBytesALineAndOldStepsGiveWayToTheBudget)
 {
     Rig r;
     QList<QString> lines;
@@ -258,6 +258,15 @@ TEST(EditHistory, AWalkStepKeepsFourBytesALine)
     EXPECT_LT(r.history.bytes(), 10000u * 4 + 1024);
     r.history.undo();
     EXPECT_EQ(r.list.noteLines(), lines);
+
+    // Room for two such steps: of five walks the last two can be undone.
+    r.history.setByteBudget(2 * (10000 * 4 + 1024));
+    for (int i = 0; i < 5; ++i)
+        r.history.shiftAllPauses(PauseShift::Add, 1);
+    EXPECT_EQ(r.history.undoSteps(), 2u);
+    while (r.history.undo()) {
+    }
+    EXPECT_EQ(r.list.noteLine(1), QStringLiteral("05=10")); // 7 + 3
 }
 
 TEST(LoopMarks, MarksMoveWithTheirLinesWhenLinesAreDeleted)
