@@ -5,6 +5,7 @@
 #include "core/PlaySpeed.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
+#include "ui/ChangePanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/NoteListView.h"
 
@@ -94,9 +95,12 @@ void MainWindow::undoEdit()
 {
     if (!m_history->canUndo())
         return;
-    // Undo changes the lists like any edit: playback and recording end first.
+    // Undo changes the lists like any edit: playback and recording end
+    // first, and an open change panel closes (its line may go or move).
     stopPlaybackFirst();
     stopRecording();
+    if (m_ui.changePanel->isVisible())
+        cancelChange();
     m_history->undo();
     recountLabel();
 }
@@ -107,6 +111,8 @@ void MainWindow::redoEdit()
         return;
     stopPlaybackFirst();
     stopRecording();
+    if (m_ui.changePanel->isVisible())
+        cancelChange();
     m_history->redo();
     recountLabel();
 }

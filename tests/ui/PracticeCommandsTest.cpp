@@ -6,6 +6,7 @@
 #include "settings/VirtualKeys.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "ui/ChangePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"
@@ -143,6 +144,14 @@ TEST_F(Practice, UndoAndRedoByKeysPutBackListsSelectionAndTotal)
     EXPECT_EQ(notes(), QStringList({"00=500", "03=800"}));
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(notes(), QStringList({"00=0", "03=300"}));
+
+    // Undo with the change panel open closes it: its line may be gone.
+    select(0);
+    form->changeSelected();
+    ASSERT_TRUE(form->ui().changePanel->isVisible());
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(form->ui().changePanel->isVisible());
+    EXPECT_TRUE(form->ui().pad->isEnabled());
 
     // New starts afresh.
     dialogs.answers.push_back(MsgResult::Yes);
