@@ -74,10 +74,11 @@ Played playTune(AudioOutput &out, int firstCode = 0)
 }
 
 // What is wrong with a take of the tune, empty when nothing: every note
-// recorded, in order, at its cause's distance from the first (within a
-// tenth of a millisecond plus a frame), no gap inside a note, and the
+// recorded, in order, at its cause's distance from the first (within
+// `allowedMs`), no gap inside a note, and the
 // engine's own account: no note late, each at the same delay from its cause.
-QString takeProblems(const e2e::Stream &stream, const Played &played, const std::vector<OnsetRecord> &onsets)
+QString takeProblems(const e2e::Stream &stream, const Played &played, const std::vector<OnsetRecord> &onsets,
+                     double allowedMs)
 {
     QStringList problems;
     if (stream.frames() < 48000)
@@ -96,7 +97,7 @@ QString takeProblems(const e2e::Stream &stream, const Played &played, const std:
             const double due = ms(played.causes[i] - played.causes[0]);
             worst = std::max(worst, std::fabs(heard - due));
         }
-        if (worst > 0.15)
+        if (worst > allowedMs)
             problems << QStringLiteral("notes off their time by up to %1 ms").arg(worst);
     }
     if (const int silent = e2e::silentMsInsideNotes(stream, scan.onsets))
@@ -125,6 +126,10 @@ QString takeProblems(const e2e::Stream &stream, const Played &played, const std:
 template <typename Server>
 void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, int firstCode)
 {
+    // PipeWire tells the output the exact time of each cycle; PulseAudio's
+    // times are interpolated from its latency reports, which wander by about
+    // a millisecond when the machine is busy even without an underrun.
+    const double allowedMs = server.kind() == SoundServer::Kind::PulseAudio ? 2.0 : 0.15;
     QStringList takes;
     for (int take = 0; take < 5; ++take) {
         // A take starts in silence: the last take's last note rings out first.
@@ -137,7 +142,7 @@ void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, in
         const Duration delayBefore = out.outputDelay();
         const Played played = playTune(out, firstCode);
         server.stopRecording();
-        const QString problem = takeProblems(e2e::readStream(file), played, out.takeOnsets());
+        const QString problem = takeProblems(e2e::readStream(file), played, out.takeOnsets(), allowedMs);
         if (problem.isEmpty())
             return;
         if (out.underruns() == underrunsBefore && out.outputDelay() == delayBefore)
