@@ -1,10 +1,10 @@
 #include "document/NoteFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -25,11 +25,6 @@ QString systemText(int error)
 CommandError openError(const QString &path, const QString &reason)
 {
     return CommandError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-}
-
-CommandError createError(const QString &path, const QString &reason)
-{
-    return CommandError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
 } // namespace
@@ -128,28 +123,6 @@ QByteArray readWholeFile(const QString &path)
         throw openError(path, systemText(ENOMEM));
     }
     return data;
-}
-
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (QFileInfo(path).isDir())
-        throw createError(path, systemText(EISDIR));
-    if (!file.open(QIODevice::WriteOnly))
-        throw createError(path, file.errorString());
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        // A short write (disk full, size limit) may leave Qt without an
-        // error of its own: the system's reason is in errno then.
-        const int error = errno;
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : systemText(error ? error : EIO);
-        file.cancelWriting();
-        throw createError(path, reason);
-    }
-    if (!file.commit())
-        throw createError(path, file.errorString());
 }
 
 void openNoteFile(NoteList &list, const QString &path)

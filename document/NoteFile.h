@@ -10,7 +10,9 @@
 //
 // File errors throw CommandError with the platform's kind of text:
 //   Cannot open file "<path>". <reason>     (reading)
-//   Cannot create file "<path>". <reason>   (writing)
+//   Cannot create file "<path>". <reason>   (writing; the reason in Turkish)
+// Saving replaces the file as a whole (core/AtomicFile.h): a save that fails
+// leaves the old file as it was.
 #include "document/NoteList.h"
 
 #include <QByteArray>
@@ -34,10 +36,6 @@ QByteArray encodeLines(const QList<QString> &lines, TextEncoding encoding, bool 
 
 // Reads a whole file (files of 2 GB and more are refused as too large).
 QByteArray readWholeFile(const QString &path);
-// Replaces the file with the bytes through a temporary file renamed over it
-// (QSaveFile; where only the file itself is writable, it is written in
-// place). On failure the old file stays whole and CommandError is thrown.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Open, steps 4 and 5: reads the file and, only when that succeeded,
 // replaces both lists (a reset for the views) and remembers the encoding

@@ -1,5 +1,6 @@
 #include "settings/KeyFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/IntText.h"
 #include "settings/SettingsStore.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace sev {
@@ -126,27 +126,10 @@ void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
         break;
     }
 
-    const auto fail = [this](const QString &why) {
-        return CommandError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(m_path), why));
-    };
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    // Where only the file itself is writable, write it in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    // QSaveFile buffers, and its commit does not look at a failed flush of
-    // the buffer (a full disk would rename a cut-off file into place), so
-    // the data is flushed and checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        throw fail(why);
-    }
-    if (!file.commit())
-        throw fail(file.errorString());
+    const QString why = replaceFile(m_path, bytes);
+    if (!why.isEmpty())
+        throw fileCreateError(QDir::toNativeSeparators(m_path), why);
 }
 
 } // namespace sev

@@ -57,7 +57,8 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         target.setAllButtonsFaceColor(textToColor(t[bz]));
 }
 
-bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state)
+bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state,
+                  QString *error)
 {
     SettingTexts t;
     t[kc] = colorToText(target.windowColor());
@@ -70,7 +71,7 @@ bool saveSettings(const SettingsStore &store, const SettingsTarget &target, cons
     t[artirma] = QString::number(state.TimeStep);
     t[Gorunum] = QString::number(state.ViewScale);
     t[Hiz] = QString::number(isPlaySpeed(state.PlaySpeed) ? state.PlaySpeed : kNormalSpeed);
-    return store.writeAll(t);
+    return store.writeAll(t, error);
 }
 
 } // namespace sev

@@ -57,8 +57,10 @@ constexpr std::int32_t DefaultTimeStep = 500;
 // CommandError where the load stops (a value of another type, a bad colour
 // text); whatever was applied before the error stays.
 void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsValues &state);
-// Writes the values from the window and the state. Returns false (and
-// writes nothing) when the store can be neither opened nor created.
-bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state);
+// Writes the values from the window and the state. Returns false, with
+// the error's text in `error` and the old file left as it was, when the
+// store cannot be written.
+bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state,
+                  QString *error = nullptr);
 
 } // namespace sev

@@ -1,11 +1,17 @@
 #include "settings/SettingsStore.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <optional>
 
 #include <memory>
 
@@ -90,20 +96,126 @@ SettingTexts SettingsStore::readAll() const
     return texts;
 }
 
-bool SettingsStore::writeAll(const SettingTexts &texts) const
+namespace {
+
+// Every key of an INI file with its value, as QSettings reads it.
+QVariantMap iniContents(const QString &path)
 {
-    if (!m_native) {
-        const QFileInfo file(m_path);
-        if (!QDir().mkpath(file.absolutePath()) || file.isDir())
-            return false;
+    QSettings ini(path, QSettings::IniFormat);
+    QVariantMap values;
+    if (ini.status() != QSettings::NoError)
+        return values;
+    for (const QString &key : ini.allKeys())
+        values.insert(key, ini.value(key));
+    return values;
+}
+
+// The bytes of the settings file with the values set: QSettings lays
+// the file out (keeping whatever else the old file held), but its writer
+// is no safe way to replace the user's file (a full disk can leave it cut
+// short and still report success), so it writes a scratch copy in a
+// temporary folder that is read back, checked and then saved properly.
+std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTexts &texts, QString *reason)
+{
+    QByteArray old;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            *reason = in.errorString();
+            return std::nullopt;
+        }
+        old = in.readAll();
     }
-    std::unique_ptr<QSettings> store(openStore(m_path, m_native));
-    if (store->status() != QSettings::NoError && !m_native)
-        store->clear(); // an unparsable file is replaced by the values
-    for (int i = 0; i < SettingCount; ++i)
-        store->setValue(settingNames()[i], texts[i]);
-    store->sync();
-    return store->status() == QSettings::NoError;
+    QTemporaryDir scratchDir(QDir::tempPath() + QStringLiteral("/sevrinto-settings-XXXXXX"));
+    if (!scratchDir.isValid()) {
+        *reason = QStringLiteral("Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
+        return std::nullopt;
+    }
+    const QString scratch = scratchDir.filePath(QStringLiteral("Sevrinto.ini"));
+    if (const QString why = replaceFile(scratch, old); !why.isEmpty()) {
+        *reason = QStringLiteral("Geçici dosya yazılamadı: ") + why;
+        return std::nullopt;
+    }
+    QVariantMap expected;
+    {
+        QSettings ini(scratch, QSettings::IniFormat);
+        if (ini.status() != QSettings::NoError)
+            ini.clear(); // an unparsable file is replaced by the values
+        for (int i = 0; i < SettingCount; ++i)
+            ini.setValue(settingNames()[i], texts[i]);
+        ini.sync();
+        for (const QString &key : ini.allKeys())
+            expected.insert(key, ini.value(key));
+        // A format error of the old text stays in the status; only a failed
+        // write matters here.
+        if (ini.status() == QSettings::AccessError) {
+            *reason = QStringLiteral("Geçici dosya yazılamadı");
+            return std::nullopt;
+        }
+    }
+    // A copy cut short loses keys or values at its end. Only ours are
+    // compared by value: odd values found in a hand-edited file need not
+    // read back equal.
+    const QVariantMap written = iniContents(scratch);
+    bool whole = written.size() == expected.size();
+    for (auto it = expected.cbegin(); whole && it != expected.cend(); ++it)
+        whole = written.contains(it.key());
+    for (int i = 0; whole && i < SettingCount; ++i)
+        whole = written.value(settingNames()[i]) == QVariant(texts[i]);
+    if (!whole) {
+        *reason = QStringLiteral("Geçici dosya eksik yazıldı");
+        return std::nullopt;
+    }
+    QFile back(scratch);
+    if (!back.open(QIODevice::ReadOnly)) {
+        *reason = back.errorString();
+        return std::nullopt;
+    }
+    return back.readAll();
+}
+
+} // namespace
+
+bool SettingsStore::writeAll(const SettingTexts &texts, QString *error) const
+{
+    QString reason;
+    const auto failed = [&] {
+        if (error)
+            *error = fileCreateError(QDir::toNativeSeparators(m_path), reason).text();
+        return false;
+    };
+    if (m_native) {
+        QSettings store(m_path, QSettings::NativeFormat);
+        for (int i = 0; i < SettingCount; ++i)
+            store.setValue(settingNames()[i], texts[i]);
+        store.sync();
+        if (store.status() == QSettings::NoError)
+            return true;
+        reason = QStringLiteral("Kayıt defterine yazılamadı");
+        return failed();
+    }
+
+    const QFileInfo file(m_path);
+    if (file.isDir()) {
+        reason = systemErrorText(EISDIR);
+        return failed();
+    }
+    if (!QDir().mkpath(file.absolutePath())) {
+        reason = QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
+        return failed();
+    }
+    // A lock file left by a crashed writer of an older version is taken
+    // over and removed here; a lock that cannot be made (a full disk) does
+    // not stop the save, which replaces the file in one step anyway.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.tryLock(1000);
+    const std::optional<QByteArray> bytes = settingsFileBytes(m_path, texts, &reason);
+    if (!bytes)
+        return failed();
+    reason = replaceFile(m_path, *bytes);
+    if (!reason.isEmpty())
+        return failed();
+    return true;
 }
 
 } // namespace sev

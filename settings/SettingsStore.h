@@ -28,9 +28,10 @@ public:
     // a value that holds something other than text throws CommandError
     // naming it. Never applies anything.
     SettingTexts readAll() const;
-    // Writes all the values as text. Returns false, having written nothing,
-    // when the store can be neither opened nor created.
-    bool writeAll(const SettingTexts &texts) const;
+    // Writes all the values as text, replacing the file as a whole (the
+    // old file stays as it was when that fails). Returns false, with the
+    // error's text in `error`, when the store cannot be written.
+    bool writeAll(const SettingTexts &texts, QString *error = nullptr) const;
 
 private:
     QString m_path;

@@ -1,13 +1,15 @@
 #include "shell/RegistrationIo.h"
 
+#include "core/AtomicFile.h"
 #include "resources/app/AppResources.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace sev {
 
@@ -164,17 +166,7 @@ QString writeRegistrationFile(const QString &path, const QByteArray &data)
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString err = file.errorString();
-        file.cancelWriting();
-        return err;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return replaceFile(path, data);
 }
 
 RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
@@ -197,9 +189,15 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
                               desktopEntry(className, mimeType, programPath));
 
     const QString listPath = userConfigDir() + QStringLiteral("/mimeapps.list");
+    // The user's list of every program's associations is only touched when
+    // everything the new entry points to is in place.
+    const bool filesWritten = std::all_of(result.items.cbegin(), result.items.cend(),
+                                          [](const RegistrationItem &item) { return item.ok(); });
     QByteArray list;
     QFile existing(listPath);
-    if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
+    if (!filesWritten) {
+        result.items << RegistrationItem{listPath, QStringLiteral("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı")};
+    } else if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
         result.items << RegistrationItem{listPath, existing.errorString()};
     } else {
         if (existing.isOpen())

@@ -68,7 +68,7 @@ TEST(NoteFileParse, TableOfInputs)
         {"lone CR and lone LF break lines too", "a\rb\nc\r\n", TextEncoding::Ansi, L({u"a", u"b", u"c"})},
         {"LF CR is two breaks", "a\n\rb", TextEncoding::Ansi, L({u"a", u"", u"b"})},
         {"two breaks at the end keep one empty line", "a\r\n\r\n", TextEncoding::Ansi, L({u"a", u""})},
-        {"text from the first NUL on ignored", bytes("00=1\r\n05=2\0\r\n07=3\r\n", 21), TextEncoding::Ansi,
+        {"text from the first NUL on ignored", bytes("00=1\r\n05=2\0\r\n07=3\r\n", 19), TextEncoding::Ansi,
          L({u"00=1", u"05=2"})},
         {"NUL first", bytes("\0" "00=1", 5), TextEncoding::Ansi, {}},
         {"Windows-1254 letters", "M\xDD\xDE\xD0\xF0\xFD\xFE\x80", TextEncoding::Ansi, L({u"MİŞĞğış€"})},
