@@ -206,6 +206,10 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
         result.items << writeItem(listPath, withDefaultApplication(list, mimeType, desktopId));
     }
 
+    // The databases are rebuilt from the files only when all of them are
+    // in place; the tools would only add their own half-written caches.
+    if (!result.ok())
+        return result;
     RegistrationItem tool;
     if (runToolIfPresent(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")}, tool))
         result.items << tool;

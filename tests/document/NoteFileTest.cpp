@@ -234,7 +234,7 @@ TEST_F(FileTest, FailedWritesLeaveTheOldFileWhole)
     // A target that is a folder, or lies in a folder that does not exist.
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     EXPECT_EQ(errorOf([&] { saveNoteFile(list, path("folder")); }),
-              QStringLiteral("Cannot create file \"%1\". Is a directory").arg(path("folder")));
+              QStringLiteral("Cannot create file \"%1\". Bu bir klasör").arg(path("folder")));
     EXPECT_TRUE(errorOf([&] { exportVisibleList(list, path("nowhere/x.txt")); })
                     .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path("nowhere/x.txt"))));
 
@@ -252,7 +252,8 @@ TEST_F(FileTest, FailedWritesLeaveTheOldFileWhole)
     const QString msg = errorOf([&] { saveNoteFile(list, path("old.znl")); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(msg, QStringLiteral("Cannot create file \"%1\". File too large").arg(path("old.znl")));
+    EXPECT_EQ(msg, QStringLiteral("Cannot create file \"%1\". Dosya boyutu sınırı aşıldı. Eski dosya olduğu gibi duruyor")
+                       .arg(path("old.znl")));
     EXPECT_EQ(readRaw("old.znl"), QByteArray("13=99\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("old.znl")}))
         << "no temporary file is left behind";
@@ -277,10 +278,10 @@ TEST_F(FileTest, UnwritableFolderLeavesTheOldFileWhole)
     EXPECT_FALSE(QFile::exists(path("ro/new.txt")));
 }
 
-TEST_F(FileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+TEST_F(FileTest, WritableFileInAReadOnlyFolderIsNotRewrittenInPlace)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
+        GTEST_SKIP() << "root writes into any folder (tests/files covers this case as another user)";
     NoteList list;
     list.append(QStringLiteral("05=1"));
     QDir(dir.path()).mkdir(QStringLiteral("ro"));
@@ -288,6 +289,8 @@ TEST_F(FileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString msg = errorOf([&] { saveNoteFile(list, path("ro/old.znl")); });
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(msg, QStringLiteral("<no error>"));
-    EXPECT_EQ(readRaw("ro/old.znl"), QByteArray("05=1\r\n"));
+    EXPECT_EQ(msg, QStringLiteral("Cannot create file \"%1\". Klasöre yazılamıyor (Erişim izni yok). "
+                                  "Eski dosya, bozulmasın diye yerinde değiştirilmedi")
+                       .arg(path("ro/old.znl")));
+    EXPECT_EQ(readRaw("ro/old.znl"), QByteArray("13=99\r\n"));
 }

@@ -164,7 +164,7 @@ TEST(Registration, ReportsEachPieceThatCouldNotBeWritten)
         {"config/mimeapps.list", true, "/config/mimeapps.list",
          "/data/applications/sevrinto-zezoverur.desktop"},
         {"data/applications/sevrinto-zezoverur.desktop", true,
-         "/data/applications/sevrinto-zezoverur.desktop", "/config/mimeapps.list"},
+         "/data/applications/sevrinto-zezoverur.desktop", "/data/mime/packages/sevrinto-zezoverur.xml"},
     };
     for (const BlockedCase &c : cases) {
         SCOPED_TRACE(c.blocked);
@@ -185,6 +185,9 @@ TEST(Registration, ReportsEachPieceThatCouldNotBeWritten)
         for (const sev::RegistrationItem &item : r.items)
             if (!item.ok())
                 EXPECT_FALSE(item.error.trimmed().isEmpty()) << item.target.toStdString();
+        if (!c.asDirectory || QByteArray(c.blocked) != "config/mimeapps.list")
+            EXPECT_FALSE(QFileInfo::exists(homes.config() + QStringLiteral("/mimeapps.list")))
+                << "the default handler is not pointed at pieces that are missing";
     }
 }
 
