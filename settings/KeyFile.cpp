@@ -44,7 +44,7 @@ std::vector<QString> KeyFile::splitLines(const QString &text)
 
 namespace {
 
-QString decodeAnsi(const QByteArray &bytes)
+QString decodeAnsi(QByteArrayView bytes)
 {
     // Text without a mark is the Turkish 8-bit code page; only digits are
     // expected, so Latin-1 serves when the converter is not available.
@@ -58,29 +58,32 @@ QString decodeAnsi(const QByteArray &bytes)
 
 KeyFileContent KeyFile::read()
 {
-    KeyFileContent result;
     const QFileInfo info(m_path);
     if (!info.exists() || info.isDir())
-        return result;
+        return KeyFileContent();
 
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         throw CommandError(QStringLiteral("Cannot open file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(m_path), file.errorString()));
-    const QByteArray bytes = file.readAll();
+    return parse(file.readAll(), &m_encoding);
+}
 
+KeyFileContent KeyFile::parse(QByteArrayView bytes, KeyFileEncoding *encoding)
+{
+    KeyFileContent result;
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_encoding = KeyFileEncoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
+        *encoding = KeyFileEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.sliced(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
-        m_encoding = KeyFileEncoding::Utf16LeBom;
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+        *encoding = KeyFileEncoding::Utf16LeBom;
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.sliced(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
-        m_encoding = KeyFileEncoding::Utf16BeBom;
-        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+        *encoding = KeyFileEncoding::Utf16BeBom;
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.sliced(2));
     } else {
-        m_encoding = KeyFileEncoding::Ansi;
+        *encoding = KeyFileEncoding::Ansi;
         text = decodeAnsi(bytes);
     }
 
@@ -104,28 +107,28 @@ KeyFileContent KeyFile::read()
     return result;
 }
 
-void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
+QByteArray KeyFile::encode(const std::array<std::uint16_t, NoteCount> &values, KeyFileEncoding encoding)
 {
     QString text;
     for (std::uint16_t v : values)
         text += QString::number(v) + QStringLiteral("\r\n");
 
-    QByteArray bytes;
-    switch (m_encoding) {
+    switch (encoding) {
     case KeyFileEncoding::Ansi:
-        bytes = text.toLatin1(); // digits only
-        break;
+        return text.toLatin1(); // digits only
     case KeyFileEncoding::Utf8Bom:
-        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-        break;
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case KeyFileEncoding::Utf16LeBom:
-        bytes = QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-        break;
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
     case KeyFileEncoding::Utf16BeBom:
-        bytes = QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
-        break;
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
     }
+    return QByteArray();
+}
 
+void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
+{
+    const QByteArray bytes = encode(values, m_encoding);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QString why = replaceFile(m_path, bytes);
     if (!why.isEmpty())

@@ -3,6 +3,8 @@
 // unsigned decimal number a line, CR LF after every line, nothing else.
 #include "core/NoteTable.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -51,6 +53,11 @@ public:
     void write(const std::array<std::uint16_t, NoteCount> &values) const;
 
     KeyFileEncoding encoding() const { return m_encoding; }
+
+    // The reader and the writer on bytes: the file's content with the form
+    // it was found in, and the bytes a save writes in a form.
+    static KeyFileContent parse(QByteArrayView bytes, KeyFileEncoding *encoding);
+    static QByteArray encode(const std::array<std::uint16_t, NoteCount> &values, KeyFileEncoding encoding);
 
     // The whole text split into lines as the reader sees them (tests).
     static std::vector<QString> splitLines(const QString &text);

@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include "core/Errors.h"
 #include "settings/KeyFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -28,9 +29,15 @@ Program::Program(const Options &options)
         MainWindowSettings target(*form);
         loadSettings(*m_store, target, form->ownState());
     };
+    // A settings file that cannot be written is reported once a run; the
+    // close goes on either way.
     form->saveSettingsHook = [this, form] {
         const MainWindowSettings target(*form);
-        saveSettings(*m_store, target, form->ownState());
+        QString error;
+        if (saveSettings(*m_store, target, form->ownState(), &error) || m_settingsErrorShown)
+            return;
+        m_settingsErrorShown = true;
+        throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
     };
     form->startUp();
 

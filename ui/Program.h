@@ -39,6 +39,7 @@ private:
     HelpWindow *m_help = nullptr;   // owned by the main window
     KeyDialog *m_keys = nullptr;  // owned by the main window
     AboutBox *m_about = nullptr;   // owned by the main window
+    bool m_settingsErrorShown = false;
 };
 
 } // namespace sev

@@ -71,6 +71,24 @@ protected:
 
 } // namespace
 
+TEST_F(ProgramTest, SettingsThatCannotBeSavedAreReportedOnceAndTheCloseGoesOn)
+{
+    auto p = start();
+    TForm1 &f = p->form();
+    ASSERT_TRUE(QDir().mkpath(iniPath())); // a folder where the file belongs
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    f.close();
+    QDir().rmdir(iniPath());
+    QStringList errors;
+    for (const AskedMessage &m : dialogs.messages)
+        if (m.icon == MsgIcon::Error)
+            errors << m.text;
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(errors[0], QStringLiteral("Ayarlar kaydedilemedi. Cannot create file \"%1\". Bu bir klasör.")
+                             .arg(iniPath()));
+}
+
 TEST_F(ProgramTest, FirstRunStoresTheDesignedValuesAtClose)
 {
     auto p = start();
