@@ -7,6 +7,7 @@
 #include "tests/e2e/XSession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,9 +15,14 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -302,6 +308,111 @@ TEST_F(EndToEnd, SavedListOpensFromTheCommandLineExportsAndSavesItsEdits)
     ASSERT_NO_FATAL_FAILURE(saveThroughDialog(second, QStringLiteral("^Kaydet"), edited));
     ASSERT_NO_FATAL_FAILURE(quit(second));
     EXPECT_EQ(readAll(edited), QByteArray("00=500\r\n10=") + QByteArray::number(lastPause + 500) + "\r\n");
+}
+
+// A 64 KB tmpfs of the test's own at a folder, filled to the last byte
+// (root only: where mounting is refused the test skips and says why).
+class FullDisk {
+public:
+    explicit FullDisk(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            m_why = QStringLiteral("cannot mount a small tmpfs here (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~FullDisk()
+    {
+        if (m_why.isEmpty())
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    QString why() const { return m_why; }
+    void fill() const
+    {
+        const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/filler")).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const QByteArray block(512, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        while (::write(fd, "f", 1) > 0) {
+        }
+        ::close(fd);
+    }
+    // Every file on it (hidden ones too), relative to its top.
+    QStringList files() const
+    {
+        QStringList found;
+        QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(m_folder).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+private:
+    QString m_folder;
+    QString m_why;
+};
+
+// Waits for the program's error box (the application's title alone),
+// and closes it with Return.
+void dismissErrorBox(const ProgramRun &p, const char *what)
+{
+    const QString box = p.waitForWindow(QStringLiteral("^Sevrinto$"));
+    ASSERT_FALSE(box.isEmpty()) << "no error box " << what;
+    ASSERT_TRUE(p.focus(box));
+    ASSERT_TRUE(p.xdo({QStringLiteral("key"), QStringLiteral("Return")}).ok());
+}
+
+TEST_F(EndToEnd, SavingOntoAFullDiskShowsAnErrorAndLeavesNothingBehind)
+{
+    const FullDisk disk(path(QStringLiteral("full")));
+    if (!disk.why().isEmpty())
+        GTEST_SKIP() << disk.why().toStdString();
+    disk.fill();
+    QString why;
+    ProgramRun &p = launch(QStringLiteral("fullsave"));
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
+    ASSERT_TRUE(p.keys(tune({"a", "l", "q"}, {0.2, 0.2})));
+    ASSERT_TRUE(p.click(StatusX, StatusY));
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    const QString dialog = p.waitForWindow(QStringLiteral("^Kaydet"));
+    ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
+    ASSERT_TRUE(p.typeIntoDialog(dialog, path(QStringLiteral("full/liste.znl"))));
+    ASSERT_NO_FATAL_FAILURE(dismissErrorBox(p, "after saving onto the full disk"));
+    EXPECT_EQ(disk.files(), QStringList{QStringLiteral("filler")});
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+}
+
+TEST_F(EndToEnd, RegisteringOnAFullDiskShowsAnErrorAndKeepsMimeappsList)
+{
+    // The user's configuration folder is the full disk: mimeapps.list and
+    // the settings live there.
+    const FullDisk disk(path(QStringLiteral("user/config")));
+    if (!disk.why().isEmpty())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QByteArray list("[Default Applications]\ntext/plain=editor.desktop;\n");
+    {
+        QFile f(path(QStringLiteral("user/config/mimeapps.list")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(list), list.size());
+    }
+    disk.fill();
+    QString why;
+    ProgramRun &p = launch(QStringLiteral("fullregister"));
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    // Dosya Türü Tanıt (*.znl), the menu's second entry.
+    ASSERT_TRUE(p.menu({"Down", "Down", "Return"}, &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(dismissErrorBox(p, "after registering"));
+    EXPECT_EQ(readAll(path(QStringLiteral("user/config/mimeapps.list"))), list);
+    const QStringList expected{QStringLiteral("filler"), QStringLiteral("mimeapps.list")};
+    EXPECT_EQ(disk.files(), expected);
+
+    // Closing cannot save the settings there: reported once, then the program ends.
+    ASSERT_TRUE(p.menu({"Up", "Return"}, &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(dismissErrorBox(p, "about the settings at close"));
+    ASSERT_TRUE(p.waitForExit(10000)) << "the program did not end after the settings error";
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(disk.files(), expected);
 }
 
 } // namespace

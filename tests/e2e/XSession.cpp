@@ -308,9 +308,17 @@ bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)
     // "Çıkış" is the menu's last entry: Up from no selection lands on it.
     if (!menu({QStringLiteral("Up"), QStringLiteral("Return")}, why))
         return false;
-    if (!m_proc->waitForFinished(timeoutMs)) {
+    if (!waitForExit(timeoutMs)) {
         if (why)
             *why = QStringLiteral("the program was still running %1 ms after Çıkış").arg(timeoutMs);
+        return false;
+    }
+    return true;
+}
+
+bool ProgramRun::waitForExit(int timeoutMs)
+{
+    if (!m_proc->waitForFinished(timeoutMs)) {
         m_proc->kill();
         m_proc->waitForFinished(3000);
         return false;

@@ -86,6 +86,9 @@ public:
     // Ends the program through its own menu entry "Çıkış"; false when it is
     // still running after the timeout (it is then killed).
     bool quitThroughMenu(QString *why, int timeoutMs = 10000);
+    // Waits for the program to end by itself (after a close started some
+    // other way); false, killing it, after the timeout.
+    bool waitForExit(int timeoutMs = 10000);
     // Exit code after the program ended by itself.
     int exitCode() const { return m_exitCode; }
     bool running() const;
