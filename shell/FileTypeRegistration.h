@@ -9,7 +9,10 @@
 // Windows: the four default values under HKEY_CURRENT_USER\Software\Classes.
 //
 // Nothing is skipped silently: every file or key is an item of the result,
-// with the reason when it could not be written.
+// with the reason when it could not be written. Each file is replaced whole
+// or not at all; mimeapps.list is changed only once the files its entry
+// points to are in place, and the databases are refreshed only when every
+// file was written.
 #include <QList>
 #include <QString>
 #include <QStringList>
