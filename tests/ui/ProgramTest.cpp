@@ -74,7 +74,7 @@ protected:
 TEST_F(ProgramTest, SettingsThatCannotBeSavedAreReportedOnceAndTheCloseGoesOn)
 {
     auto p = start();
-    TForm1 &f = p->form();
+    MainWindow &f = p->form();
     ASSERT_TRUE(QDir().mkpath(iniPath())); // a folder where the file belongs
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
