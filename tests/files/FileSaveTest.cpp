@@ -290,7 +290,10 @@ TEST(FileSave, KilledMidSaveLeavesTheWholeOldOrTheWholeNewFile)
         QProcess p;
         p.start(helperPath(), {QStringLiteral("loop"), path, QString::number(Size)});
         ASSERT_TRUE(p.waitForStarted(10000));
-        QThread::msleep(50 + random.bounded(quint32(3 * saveMs)));
+        while (!p.canReadLine() && p.state() == QProcess::Running)
+            p.waitForReadyRead(100);
+        ASSERT_EQ(p.readLine(), QByteArray("saved\n")) << p.readAllStandardError().constData();
+        QThread::msleep(random.bounded(quint32(3 * saveMs)));
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished(10000);
         ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << "the saving loop ended by itself: "
