@@ -293,7 +293,7 @@ TEST(FileSave, KilledMidSaveLeavesTheWholeOldOrTheWholeNewFile)
         while (!p.canReadLine() && p.state() == QProcess::Running)
             p.waitForReadyRead(100);
         ASSERT_EQ(p.readLine(), QByteArray("saved\n")) << p.readAllStandardError().constData();
-        QThread::msleep(random.bounded(quint32(3 * saveMs)));
+        QThread::msleep(random.bounded(quint32(2 * saveMs)));
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished(10000);
         ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << "the saving loop ended by itself: "

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const SettingsStore store(scratchFile());
     Target target;
-    AppState state;
+    SettingsValues state;
     try {
         loadSettings(store, target, state);
         check(target.captions.endsWith(QString::number(state.TimeStep)));
