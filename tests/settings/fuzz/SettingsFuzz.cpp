@@ -33,11 +33,11 @@ class Target : public SettingsTarget {
 public:
     TColor windowColor() const override { return 0; }
     void setWindowColor(TColor c) override { checkColor(c); }
-    TColor panel1Color() const override { return 0; }
-    void setPanel1Color(TColor c) override { checkColor(c); }
-    void setPanel2Color(TColor c) override { checkColor(c); }
-    TColor kontrollerColor() const override { return 0; }
-    void setKontrollerColor(TColor c) override { checkColor(c); }
+    TColor changePanelColor() const override { return 0; }
+    void setChangePanelColor(TColor c) override { checkColor(c); }
+    void setMessagePanelColor(TColor c) override { checkColor(c); }
+    TColor padColor() const override { return 0; }
+    void setPadColor(TColor c) override { checkColor(c); }
     TColor listColor() const override { return 0; }
     void setListColor(TColor c) override { checkColor(c); }
     TColor listTextColor() const override { return 0; }
@@ -46,7 +46,7 @@ public:
     TColor noteButtonFaceColor() const override { return 0; }
     void setAllButtonsTextColor(TColor c) override { checkColor(c); }
     void setAllButtonsFaceColor(TColor c) override { checkColor(c); }
-    void setTimeCaptions(std::int32_t step) override { captions = timeCaptions(step).mnt1; }
+    void setTimeCaptions(std::int32_t step) override { captions = timeCaptions(step).allPausesPlus; }
     QString captions;
 };
 
