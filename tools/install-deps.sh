@@ -24,6 +24,8 @@ packages=(
   # what the PulseAudio daemon needs to run from its unpacked package
   libasound2 libcap2 libfftw3-single3 libltdl7 liborc-0.4-0 libsndfile1 libsoxr0 libspeexdsp1 libtdb1
   libwebrtc-audio-processing1 libwrap0 libx11-xcb1 libxtst6 libsm6 libice6
+  # tests under a window manager, and their screenshots
+  openbox x11-apps
 )
 
 # pipewire-pulse serves the PulseAudio clients where the pulseaudio package is

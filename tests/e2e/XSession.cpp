@@ -1,12 +1,14 @@
 #include "tests/e2e/XSession.h"
 
 #include "core/AudioOutput.h"
+#include "tests/e2e/XwdImage.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -63,6 +65,13 @@ bool haveTool(const QString &name)
 
 XServer::~XServer()
 {
+    if (m_wm && m_wm->state() != QProcess::NotRunning) {
+        m_wm->terminate();
+        if (!m_wm->waitForFinished(3000)) {
+            m_wm->kill();
+            m_wm->waitForFinished(2000);
+        }
+    }
     if (m_server && m_server->state() != QProcess::NotRunning) {
         m_server->terminate();
         if (!m_server->waitForFinished(3000)) {
@@ -107,6 +116,38 @@ bool XServer::start(QString *why)
     return false;
 }
 
+bool XServer::startWindowManager(QString *why)
+{
+    auto fail = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!haveTool(QStringLiteral("openbox")) || !haveTool(QStringLiteral("xprop")))
+        return fail(QStringLiteral("openbox or xprop is not installed (tools/install-deps.sh installs them)"));
+    m_wm = std::make_unique<QProcess>();
+    m_wm->setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = toolEnvironment(m_display);
+    // The packaged defaults, not whatever the user running the tests set up.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent"));
+    m_wm->setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--sm-disable")};
+    if (QFile::exists(QStringLiteral("/etc/xdg/openbox/rc.xml")))
+        args << QStringLiteral("--config-file") << QStringLiteral("/etc/xdg/openbox/rc.xml");
+    m_wm->start(QStringLiteral("openbox"), args);
+    if (!m_wm->waitForStarted(5000))
+        return fail(QStringLiteral("openbox did not start: ") + m_wm->errorString());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && m_wm->state() == QProcess::Running) {
+        const RunResult r = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, 3000);
+        if (r.ok() && r.out.contains(QLatin1String("window id #")))
+            return true;
+        settle(50);
+    }
+    return fail(QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(m_wm->readAll()).trimmed());
+}
+
 RunResult XServer::run(const QString &program, const QStringList &args, int timeoutMs) const
 {
     return runProcess(program, args, toolEnvironment(m_display), timeoutMs);
@@ -114,12 +155,14 @@ RunResult XServer::run(const QString &program, const QStringList &args, int time
 
 bool XServer::screenshot(const QString &path) const
 {
-    if (haveTool(QStringLiteral("import")))
-        return run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path + QStringLiteral(".png")}).ok();
-    if (haveTool(QStringLiteral("xwd")))
-        return run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"),
-                                           path + QStringLiteral(".xwd")}).ok();
-    return false;
+    if (!haveTool(QStringLiteral("xwd")))
+        return false;
+    const QString dump = path + QStringLiteral(".xwd");
+    if (!run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"), dump}).ok())
+        return false;
+    const QImage image = readXwd(dump);
+    QFile::remove(dump);
+    return !image.isNull() && image.save(path + QStringLiteral(".png"));
 }
 
 // --------------------------------------------------------------- ProgramRun
@@ -148,6 +191,8 @@ double ProgramRun::realMs(std::int64_t fromFrame, std::int64_t toFrame) const
 QString ProgramRun::configHome() const { return m_userDir + QStringLiteral("/config"); }
 
 bool ProgramRun::running() const { return m_proc && m_proc->state() != QProcess::NotRunning; }
+
+qint64 ProgramRun::pid() const { return running() ? m_proc->processId() : 0; }
 
 bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
 {
@@ -225,13 +270,46 @@ bool ProgramRun::keys(const QStringList &args, int timeoutMs) const
 bool ProgramRun::focus(const QString &window) const
 {
     const QString w = window.isEmpty() ? m_window : window;
+    if (m_x.hasWindowManager())
+        return xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), w}, 5000).ok();
     return xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), w}, 5000).ok();
+}
+
+QSize ProgramRun::clientSize() const
+{
+    const RunResult r = xdo({QStringLiteral("getwindowgeometry"), m_window});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(r.out);
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+QRect ProgramRun::clientRect() const
+{
+    const RunResult r = m_x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m_window});
+    auto field = [&r](const char *name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(r.out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+QSize ProgramRun::outerSize() const
+{
+    QSize size = clientSize();
+    const RunResult r = m_x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(r.out);
+    if (m.hasMatch()) // left, right, top, bottom
+        size += QSize(m.captured(1).toInt() + m.captured(2).toInt(), m.captured(3).toInt() + m.captured(4).toInt());
+    return size;
 }
 
 bool ProgramRun::click(int x, int y, int button) const
 {
-    return xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QStringLiteral("--sync"),
-                QString::number(x), QString::number(y), QStringLiteral("click"), QString::number(button)})
+    // No --sync: it waits for motion, and the pointer may be there already.
+    return xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+                QString::number(y), QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
+                QString::number(button)})
         .ok();
 }
 
@@ -283,7 +361,8 @@ bool ProgramRun::menu(const QStringList &keys, QString *why) const
         return false;
     }
     // The pointer out of the way, so no hovered entry competes with the keys.
-    xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("1023")});
+    xdo({QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023"), QStringLiteral("sleep"),
+         QStringLiteral("0.05")});
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
     args << keys;
     if (!xdo(args).ok()) {

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -35,13 +36,20 @@ public:
     bool start(QString *why);
     QString display() const { return m_display; }
 
+    // Starts openbox on the server, as a user's desktop has a window manager,
+    // and waits until it manages windows (its check window is announced on
+    // the root window). False with a reason.
+    bool startWindowManager(QString *why);
+    bool hasWindowManager() const { return m_wm != nullptr; }
+
     // Runs a tool against this display (DISPLAY set) and waits for it.
     RunResult run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
-    // A picture of the whole screen, when an X screenshot tool is installed.
+    // A picture of the whole screen as <path>.png (xwd, read back here).
     bool screenshot(const QString &path) const;
 
 private:
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_wm;
     QString m_display;
 };
 
@@ -69,10 +77,18 @@ public:
     // Gives the main window the keyboard focus, then runs the xdotool
     // commands (keys go to the focused window).
     bool keys(const QStringList &args, int timeoutMs = 15000) const;
-    // Gives the keyboard focus to a window (the main window by default).
+    // Gives the keyboard focus to a window (the main window by default);
+    // under a window manager by activating it, as a click on it would.
     bool focus(const QString &window = QString()) const;
     // Clicks at a position inside the main window's client area.
     bool click(int x, int y, int button = 1) const;
+
+    // The main window's client size and its outer size with the window
+    // manager's frame (the frame extents it announces; none when bare).
+    QSize clientSize() const;
+    QSize outerSize() const;
+    // The main window's client area on the screen.
+    QRect clientRect() const;
 
     // Visible top-level windows of the program.
     QStringList visibleWindows() const;
@@ -92,6 +108,7 @@ public:
     // Exit code after the program ended by itself.
     int exitCode() const { return m_exitCode; }
     bool running() const;
+    qint64 pid() const;
 
     // When each part of the stream was made (watched from the start).
     const StreamClock &clock() const { return *m_clock; }
