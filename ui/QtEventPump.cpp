@@ -77,4 +77,7 @@ Duration QtEventPump::modalTime() const
 ModalScope::ModalScope() { QtEventPump::modalClock().begin(SteadyClock::now()); }
 ModalScope::~ModalScope() { QtEventPump::modalClock().end(SteadyClock::now()); }
 
+ModalSuspension::ModalSuspension() { QtEventPump::modalClock().suspend(SteadyClock::now()); }
+ModalSuspension::~ModalSuspension() { QtEventPump::modalClock().resume(SteadyClock::now()); }
+
 } // namespace sev

@@ -38,4 +38,15 @@ public:
     ModalScope &operator=(const ModalScope &) = delete;
 };
 
+// Puts the modal interactions open around it aside for its lifetime: a
+// command chosen in a menu runs inside the menu's exec() although the menu
+// has closed, and the command's own time (a playback, say) is no modal time.
+class ModalSuspension {
+public:
+    ModalSuspension();
+    ~ModalSuspension();
+    ModalSuspension(const ModalSuspension &) = delete;
+    ModalSuspension &operator=(const ModalSuspension &) = delete;
+};
+
 } // namespace sev

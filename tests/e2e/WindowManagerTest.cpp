@@ -1,0 +1,79 @@
+// The program under a window manager (openbox), as every user runs it: the
+// window manager frames the window, takes the pointer for its moves and
+// activates windows; and the player's faults that show there and anywhere.
+#include "tests/e2e/E2eFixture.h"
+#include "tests/e2e/XwdImage.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+
+using namespace e2e;
+
+namespace {
+
+// The bare pad between the status button and the list's separator.
+constexpr int PadX = 251, PadY = 130;
+// The tool button "Menü" (the first of the tool bar, at 11,0 in the strip).
+constexpr int MenuButtonX = 1 + 11 + 30, MenuButtonY = 1 + 11;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Onset gaps in real milliseconds.
+std::vector<double> realGaps(const ProgramRun &p, const std::vector<Onset> &onsets, std::size_t from, std::size_t count)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = from + 1; i < from + count; ++i)
+        gaps.push_back(p.realMs(onsets[i - 1].frame, onsets[i].frame));
+    return gaps;
+}
+
+std::string show(const std::vector<double> &gaps)
+{
+    std::ostringstream s;
+    for (double g : gaps)
+        s << g << " ";
+    return s.str();
+}
+
+} // namespace
+
+TEST_F(UnderWindowManager, PlaybackChosenInThePopUpMenuKeepsItsGaps)
+{
+    // "Yürüt > Notaları Çal", from the right-click menu and from the tool
+    // button "Menü": the menu is still in its exec() when the entry runs.
+    const QString list = path(QStringLiteral("gaps.znl"));
+    // 300 ms apart, so each note is heard long enough to be told apart.
+    ASSERT_TRUE(writeFile(list, "00=0\r\n02=300\r\n04=300\r\n07=300\r\n"));
+    ProgramRun &p = launch(QStringLiteral("menuplay"));
+    QString why;
+    ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
+
+    const QStringList playEntry = {"Down", "Down", "Down", "Down", "Right", "Return"};
+    ASSERT_TRUE(p.menu(playEntry, &why)) << why.toStdString();
+    ASSERT_TRUE(listen(p, 900 + 700));
+    ASSERT_TRUE(p.focus() && p.click(MenuButtonX, MenuButtonY));
+    QThread::msleep(300); // the menu drops down
+    ASSERT_TRUE(p.xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + playEntry).ok());
+    ASSERT_TRUE(listen(p, 900 + 700));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    const std::string heard = describe(scan);
+    EXPECT_TRUE(scan.problem.isEmpty()) << heard;
+    ASSERT_EQ(scan.onsets.size(), 8u) << heard;
+    for (std::size_t from : {0u, 4u}) {
+        SCOPED_TRACE(from == 0 ? "from the pop-up menu" : "from the tool button");
+        const std::vector<double> gaps = realGaps(p, scan.onsets, from, 4);
+        // Held open across the playback, the menu's modal time made these
+        // gaps seconds long; the exact rhythm (to 3 ms, with a retake when
+        // the machine's load spoils one) is the recorded-tune test's.
+        for (double g : gaps)
+            EXPECT_NEAR(g, 300.0, 50.0) << show(gaps) << "\n" << heard;
+    }
+}
