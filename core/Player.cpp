@@ -12,6 +12,12 @@ namespace sev {
 
 using namespace std::chrono;
 
+namespace {
+// Lateness up to this is the ordinary scheduling of a busy machine and is
+// caught up by the absolute deadlines; beyond it the program has stalled.
+constexpr Duration StallSlack = milliseconds(50);
+} // namespace
+
 Player::Player(AppState &state, EventPump &pump, Clock &clock, SoundSink &sink)
     : m_state(state), m_pump(pump), m_clock(clock), m_sink(sink)
 {
@@ -132,6 +138,12 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
             if (gap > Duration::zero())
                 roundTookTime = true;
         }
+        // A stall of the whole program (stopped, swapped out) that leaves a
+        // note far behind its time delays it and everything after it, as
+        // modal time does: notes owed and asked for all at once would start
+        // in the same buffer and cut each other off.
+        if (const Duration late = m_clock.now() - (noteTime + m_shift); late > StallSlack)
+            m_shift += late;
         m_sink.playNoteSound(code, noteTime + m_shift);
         m_started = true;
         host.flashButton(code);

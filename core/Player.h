@@ -90,7 +90,7 @@ private:
     SoundSink &m_sink;
     bool m_playing = false;
     Duration m_modalSeen{};
-    Duration m_shift{};  // modal time to add to every deadline since the start
+    Duration m_shift{};  // modal and stalled time to add to every deadline since the start
     bool m_started = false; // the tune's time base is fixed (first pass done or a note asked for)
     int m_speed = kNormalSpeed;
     bool m_loopOn = false;

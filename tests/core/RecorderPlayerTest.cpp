@@ -417,3 +417,55 @@ TEST(Player, LoopThatTakesNoTimeEndsAfterOneRound)
     ASSERT_EQ(r.sink.calls.size(), 2u);
     EXPECT_EQ(host.log.last(), "leave");
 }
+
+namespace {
+
+// A sound sink that also notes when each note was asked for.
+struct AskedSink : SoundSink {
+    explicit AskedSink(const FakeClock &c) : clock(c) {}
+    void playNoteSound(int code, TimePoint cause) override { calls.push_back({{code, cause}, clock.t}); }
+    struct Call { SoundCall sound; TimePoint asked; };
+    const FakeClock &clock;
+    std::vector<Call> calls;
+};
+
+} // namespace
+
+TEST(Player, AStallDelaysTheNotesItOwesAndTheRhythmAfterItIsKept)
+{
+    // Six notes 150 ms apart; the whole program stops for a while between
+    // the third note (300 ms) and the fourth (450 ms).
+    struct Case { int stallAtMs; int stallMs; std::vector<int> gaps; };
+    const Case cases[] = {
+        // Ordinary lateness (the fourth note asked 30 ms after its time) is
+        // caught up: the onsets stay where they belong.
+        {440, 40, {150, 150, 150, 150, 150}},
+        // A real stall: the fourth note sounds when the program runs again
+        // and the notes after it keep their gaps.
+        {310, 450, {150, 150, 450 + 310 - 300, 150, 150}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("stall of " + std::to_string(c.stallMs) + " ms at " + std::to_string(c.stallAtMs) + " ms");
+        AppState state;
+        FakeClock clock;
+        FakePump pump{clock};
+        AskedSink sink{clock};
+        Player player{state, pump, clock, sink};
+        ListLines lines({"00=0", "01=150", "02=150", "03=150", "04=150", "05=150"});
+        Host host(lines);
+        const TimePoint t0 = clock.t;
+        pump.at(t0 + milliseconds(c.stallAtMs), [&] { clock.advance(milliseconds(c.stallMs)); });
+        player.play(lines, host);
+        ASSERT_EQ(sink.calls.size(), 6u);
+        for (std::size_t i = 0; i < sink.calls.size(); ++i) {
+            // No note is asked for in the past, where it could not be placed.
+            EXPECT_LE(sink.calls[i].asked - sink.calls[i].sound.cause, milliseconds(50)) << "note " << i;
+            if (i > 0) {
+                const double gapMs = duration<double, std::milli>(sink.calls[i].sound.cause - sink.calls[i - 1].sound.cause).count();
+                // (The owed cycles after a stall run through at once, at the
+                // fake pump's cost of a few microseconds each.)
+                EXPECT_NEAR(gapMs, c.gaps[i - 1], 5.0) << "gap " << i;
+            }
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <csignal>
+
 
 using namespace e2e;
 
@@ -76,4 +78,46 @@ TEST_F(UnderWindowManager, PlaybackChosenInThePopUpMenuKeepsItsGaps)
         for (double g : gaps)
             EXPECT_NEAR(g, 300.0, 50.0) << show(gaps) << "\n" << heard;
     }
+}
+
+TEST_F(UnderWindowManager, AStallDuringPlaybackDelaysTheNotesAndKeepsTheRhythm)
+{
+    // 400 ms apart, so each note is heard long enough to be told apart
+    // (the stream holds nothing of the stall: its writer stops too).
+    const QString list = path(QStringLiteral("stall.znl"));
+    ASSERT_TRUE(writeFile(list, "00=0\r\n02=400\r\n04=400\r\n07=400\r\n10=400\r\n12=400\r\n"));
+    const std::vector<int> codes = {0, 2, 4, 7, 10, 12};
+    ProgramRun &p = launch(QStringLiteral("stall"));
+    QString why;
+    ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9")}));
+    // The whole program stops for 900 ms, some 200 ms after the second
+    // note: two notes fall due meanwhile.
+    QThread::msleep(600);
+    ASSERT_EQ(::kill(pid_t(p.pid()), SIGSTOP), 0);
+    QThread::msleep(900);
+    ASSERT_EQ(::kill(pid_t(p.pid()), SIGCONT), 0);
+    ASSERT_TRUE(listen(p, 4 * 400 + 600));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    const std::string heard = describe(scan);
+    EXPECT_TRUE(scan.problem.isEmpty()) << heard;
+    ASSERT_EQ(scan.onsets.size(), codes.size()) << "every note sounds\n" << heard;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(scan.onsets[i].code, codes[i]) << "onset " << i << "\n" << heard;
+    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, codes.size());
+    // No note is rushed: the stall lengthens the gaps around it, and the
+    // gaps after it keep their 400 ms. (Real time near the stall is only
+    // roughly known: the stream's writer stopped too.)
+    double total = 0.0;
+    for (double g : gaps) {
+        EXPECT_GT(g, 340.0) << show(gaps) << "\n" << heard;
+        total += g;
+    }
+    for (std::size_t i = gaps.size() - 2; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], 400.0, 25.0) << "gap " << i << ": " << show(gaps) << "\n" << heard;
+    // The tune is longer by the stall, less the part of a pause it took.
+    EXPECT_GT(total, 5 * 400.0 + 900.0 - 400.0) << show(gaps);
+    EXPECT_LT(total, 5 * 400.0 + 900.0 + 100.0) << show(gaps);
 }
