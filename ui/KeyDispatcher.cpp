@@ -46,8 +46,10 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         return handled;
     }
     case QEvent::MouseButtonPress:
-        if (inWindow(watched))
+        if (inWindow(watched)) {
+            m_beforeInput();
             m_cause.set(m_clock.now());
+        }
         return false;
     case QEvent::MouseButtonRelease:
         if (inWindow(watched))

@@ -34,7 +34,7 @@ private:
 class KeyDispatcher : public QObject {
     Q_OBJECT
 public:
-    // beforeInput runs on every key press and right click in the
+    // beforeInput runs on every key press and mouse press in the
     // window before it is handled (the window ends a drag by its pad there).
     KeyDispatcher(QWidget &window, Clock &clock, CommandMap &commands, CauseTime &cause,
                   std::function<void()> beforeInput);

@@ -59,6 +59,17 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
     m_keys = new KeyDispatcher(*this, *m_clock, *m_commands, m_cause, [this] { endPadDrag(); });
     qApp->installEventFilter(m_keys);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        // The window manager holds pointer and keyboard while it moves the
+        // window, and the program looks inactive meanwhile: that is our own
+        // move, not a switch to another program. Getting them back ends it
+        // (the button's release went to the window manager).
+        if (m_padDragging && m_systemMove) {
+            if (s == Qt::ApplicationActive) {
+                m_regainedInput = true;
+                endPadDrag();
+            }
+            return;
+        }
         if (s != Qt::ApplicationActive)
             appDeactivated();
     });
@@ -327,29 +338,49 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::MouseButtonPress: {
-        // Dragging the bare m_ui.pad moves the window, as its title bar would: the
-        // window manager's move where there is one, our own otherwise. The
-        // drag counts as a modal interaction for the wait loops.
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton)
             break;
         endPadDrag();
-        m_padDragging = true;
-        QtEventPump::modalClock().begin(SteadyClock::now());
+        m_padPressed = true;
         m_dragStartGlobal = me->globalPosition().toPoint();
         m_dragStartWindow = pos();
-        QWindow *w = windowHandle();
-        m_systemMove = w && w->startSystemMove();
         break;
     }
     case QEvent::MouseMove: {
+        // Dragging the bare pad moves the window, as its title bar would: the
+        // window manager's move where there is one, our own otherwise. The
+        // move starts with the mouse moving, not with the press: a window
+        // manager takes the pointer for its move, and a plain click (or the
+        // second click of a double click) must stay ours. The drag counts as
+        // a modal interaction for the wait loops.
         auto *me = static_cast<QMouseEvent *>(event);
-        if (m_padDragging && !m_systemMove && (me->buttons() & Qt::LeftButton))
-            move(m_dragStartWindow + (me->globalPosition().toPoint() - m_dragStartGlobal));
+        if (!m_padPressed || !(me->buttons() & Qt::LeftButton))
+            break;
+        const QPoint travelled = me->globalPosition().toPoint() - m_dragStartGlobal;
+        if (!m_padDragging && travelled.manhattanLength() >= PadMoveThreshold) {
+            m_padDragging = true;
+            QtEventPump::modalClock().begin(SteadyClock::now());
+            // The window catches up with the pointer first: a window
+            // manager's move goes on from where the pointer is now.
+            move(m_dragStartWindow + travelled);
+            QWindow *w = windowHandle();
+            m_systemMove = w && w->startSystemMove();
+            m_lastDragMove = SteadyClock::now();
+        }
+        if (m_padDragging && !m_systemMove)
+            move(m_dragStartWindow + travelled);
         break;
     }
     case QEvent::MouseButtonRelease:
+        // Qt lets the button go as the window manager takes the pointer for
+        // its move; the move itself goes on.
+        m_padPressed = false;
+        if (!m_systemMove)
+            endPadDrag();
+        break;
     case QEvent::Hide:
+        m_padPressed = false;
         endPadDrag();
         break;
     default:
@@ -363,7 +394,20 @@ void MainWindow::endPadDrag()
     if (!m_padDragging)
         return;
     m_padDragging = false;
-    QtEventPump::modalClock().end(SteadyClock::now());
+    // The window manager's move ends with a button release that only it
+    // sees: unless it ended as we got pointer and keyboard back (now), the
+    // drag lasted until the window last moved.
+    const TimePoint end = m_systemMove && !m_regainedInput ? m_lastDragMove : SteadyClock::now();
+    m_systemMove = false;
+    m_regainedInput = false;
+    QtEventPump::modalClock().end(end);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_padDragging)
+        m_lastDragMove = SteadyClock::now();
 }
 
 } // namespace sev

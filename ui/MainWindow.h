@@ -190,6 +190,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -250,7 +251,11 @@ private:
     QSize m_wantedOuter;
     std::array<Action *, NoteCount> m_noteActions{};
     bool m_shownOnce = false;
+    static constexpr int PadMoveThreshold = 3; // pixels a click may wobble and stay a click
+    bool m_padPressed = false;
     bool m_padDragging = false;
+    bool m_regainedInput = false;   // the window manager gave pointer and keyboard back
+    TimePoint m_lastDragMove{};     // when the window last moved during a drag
     bool m_systemMove = false;
     QPoint m_dragStartGlobal;
     QPoint m_dragStartWindow;

@@ -121,3 +121,58 @@ TEST_F(UnderWindowManager, AStallDuringPlaybackDelaysTheNotesAndKeepsTheRhythm)
     EXPECT_GT(total, 5 * 400.0 + 900.0 - 400.0) << show(gaps);
     EXPECT_LT(total, 5 * 400.0 + 900.0 + 100.0) << show(gaps);
 }
+
+TEST_F(UnderWindowManager, PadClickAndDragDuringARecordingOnlyPauseTheCount)
+{
+    ProgramRun &p = launch(QStringLiteral("padclick"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    const QRect before = p.clientRect();
+    ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
+    // A click on the bare pad between the first two notes.
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("sleep"), QStringLiteral("0.3")}));
+    ASSERT_TRUE(p.click(PadX, PadY));
+    ASSERT_TRUE(p.xdo({QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("s"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3")}).ok());
+    // A drag of the window by its pad between the next two, taking half a
+    // second: the window manager moves the window, and holds pointer and
+    // keyboard meanwhile.
+    constexpr int Steps = 10, StepX = 6, StepY = 4;
+    QStringList drag{QStringLiteral("mousemove"), QStringLiteral("--window"), p.window(), QString::number(PadX),
+                     QString::number(PadY), QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= Steps; ++step)
+        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove_relative")
+             << QStringLiteral("--") << QString::number(StepX) << QString::number(StepY);
+    drag << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3")
+         << QStringLiteral("key") << QStringLiteral("d");
+    ASSERT_TRUE(p.xdo(drag).ok());
+    ASSERT_TRUE(listen(p, 300));
+    // The window followed the pointer (the window manager's move starts
+    // once the pointer has moved a step or two).
+    const QPoint moved = p.clientRect().topLeft() - before.topLeft();
+    EXPECT_GE(moved.x(), (Steps - 2) * StepX);
+    EXPECT_LE(moved.x(), Steps * StepX);
+    EXPECT_GE(moved.y(), (Steps - 2) * StepY);
+    EXPECT_LE(moved.y(), Steps * StepY);
+    ASSERT_TRUE(p.click(StatusX, StatusY)); // ends the recording
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    const QString file = path(QStringLiteral("padclick.znl"));
+    ASSERT_NO_FATAL_FAILURE(saveThroughDialog(p, QStringLiteral("^Kaydet"), file));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    // One recording of three notes: neither the click nor the drag ended it.
+    const QString text = QString::fromLatin1(readAll(file));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^00=0\r\n01=(\\d+)\r\n02=(\\d+)\r\n$")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    ASSERT_EQ(scan.onsets.size(), 3u) << describe(scan);
+    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, 3);
+    std::cout << text.toStdString() << "heard " << show(gaps) << "\n";
+    // The click took no time from the count: the pause is the whole gap.
+    EXPECT_NEAR(m.captured(1).toInt(), gaps[0], 30.0);
+    // The drag (half a second of it) is not in the pause, the rest is.
+    const double dragMs = Steps * 50.0;
+    EXPECT_NEAR(m.captured(2).toInt(), gaps[1] - dragMs, 120.0);
+    EXPECT_GE(m.captured(2).toInt(), 300);
+}
