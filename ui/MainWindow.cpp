@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QWindow>
 
 namespace sev {
@@ -203,16 +204,65 @@ QList<PadButton *> MainWindow::allPadButtons() const
 
 // ---------------------------------------------------------------- life cycle
 
+QMargins MainWindow::windowFrame() const
+{
+    // The platform's own figure: the widget's cached frame lags behind a
+    // window manager that frames the window after it was mapped.
+    const QWindow *w = windowHandle();
+    return w ? w->frameMargins() : QMargins();
+}
+
 QSize MainWindow::outerSize() const
 {
-    return frameGeometry().size();
+    // Until the frame is known, the size asked for is the outer size.
+    if (!m_frameKnown)
+        return m_pendingScales.isEmpty() && !m_pendingOuter.isEmpty() ? m_pendingOuter : size();
+    const QMargins f = windowFrame();
+    return size() + QSize(f.left() + f.right(), f.top() + f.bottom());
 }
 
 void MainWindow::setOuterSize(int width, int height)
 {
-    m_wantedOuter = QSize(width, height);
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(width - frame.width(), height - frame.height());
+    if (!m_frameKnown) {
+        // The window manager's frame is known only once the window is on
+        // the screen: the size asked for waits for it (with the scalings
+        // applied after it), and the client takes it for now.
+        m_pendingOuter = QSize(width, height);
+        m_pendingScales.clear();
+        setFixedSize(width, height);
+    } else {
+        const QMargins f = windowFrame();
+        setFixedSize(width - f.left() - f.right(), height - f.top() - f.bottom());
+    }
+    fitClientArea();
+}
+
+void MainWindow::windowHandleEvent(QEvent *event)
+{
+    if (m_frameKnown || m_frameWatch || event->type() != QEvent::Expose || !windowHandle()->isExposed())
+        return;
+    // A window manager frames the window as it maps it, in steps (the
+    // frame's size can lag behind the client's for a moment): the frame
+    // counts once it reads the same twice in a row. Without a window manager
+    // no frame comes, and the size asked for holds as it is.
+    m_frameWatch = new QTimer(this);
+    m_frameWatch->setInterval(FramePollMs);
+    connect(m_frameWatch, &QTimer::timeout, this, [this, polls = 0]() mutable {
+        const QMargins f = windowFrame();
+        const bool framed = !f.isNull() && f.left() >= 0 && f.right() >= 0 && f.top() >= 0 && f.bottom() >= 0;
+        const bool steady = framed && f == m_frameSeen;
+        m_frameSeen = framed ? f : QMargins();
+        if (steady || ++polls >= FramePolls) {
+            m_frameWatch->stop();
+            m_frameWatch->deleteLater();
+            frameBecameKnown(steady ? f : QMargins());
+        }
+    });
+    m_frameWatch->start();
+}
+
+void MainWindow::fitClientArea()
+{
     // Keep the list pane's controls inside the shrunken panel geometry.
     m_ui.toolBarFrame->setGeometry(1, 1, this->width() - 2, m_ui.toolBarFrame->height());
     m_ui.pad->setGeometry(1, m_ui.toolBarFrame->geometry().bottom() + 1, this->width() - 2,
@@ -254,12 +304,11 @@ void MainWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The showing step runs once: restoring from the task bar or the hide and
     // show of a scale change must not run it again.
-    // The frame is known only once the window is on the screen: keep the
-    // outer size the creation step asked for.
-    if (!m_wantedOuter.isEmpty() && outerSize() != m_wantedOuter)
-        setOuterSize(m_wantedOuter.width(), m_wantedOuter.height());
     if (!m_shownOnce && !event->spontaneous()) {
         m_shownOnce = true;
+        // The first expose tells when the window manager's frame is known.
+        if (QWindow *w = windowHandle())
+            w->installEventFilter(this);
         runCommand(this, [this] { firstShow(); });
         emit shown();
     }
@@ -328,6 +377,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ui.timerLabel && event->type() == QEvent::Show)
         m_ui.timerLabel->setText(QString::number(m_timerValue));
+    if (watched == windowHandle())
+        windowHandleEvent(event);
     if (watched != m_ui.pad)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

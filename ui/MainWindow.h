@@ -26,6 +26,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTimer;
 
 namespace sev {
 
@@ -203,6 +204,12 @@ private:
     void wireDocumentCommands();
     void wireViewCommands();
     void scaleControls(QWidget *container, int m, int d);
+    void fitClientArea();
+    // The window's frame as the platform reports it (none before it is shown).
+    QMargins windowFrame() const;
+    void windowHandleEvent(QEvent *event);
+    // Gives the window the outer size asked for before its frame was known.
+    void frameBecameKnown(const QMargins &frame);
     void repaintFrame();
     void showError(const QString &text, bool warningIcon = false);
     void stopPlaybackFirst();
@@ -248,7 +255,14 @@ private:
     QString m_savedHeight;
     std::int64_t m_timerValue = 0;
     NoteListModel *m_listModel = nullptr;
-    QSize m_wantedOuter;
+    // Until the window manager's frame is known (the first expose), the
+    // outer size asked for and the view scalings applied since then.
+    static constexpr int FramePollMs = 25, FramePolls = 40; // up to a second
+    bool m_frameKnown = false;
+    QTimer *m_frameWatch = nullptr;
+    QMargins m_frameSeen;
+    QSize m_pendingOuter;
+    QList<std::pair<int, int>> m_pendingScales;
     std::array<Action *, NoteCount> m_noteActions{};
     bool m_shownOnce = false;
     static constexpr int PadMoveThreshold = 3; // pixels a click may wobble and stay a click

@@ -71,9 +71,32 @@ void MainWindow::scaleBy(int m, int d)
     // The list's lines grow with its font, or scaled text would overlap.
     m_ui.noteListView->setLineHeight(mulDiv(m_ui.noteListView->lineHeight(), m, d));
     setFixedSize(mulDiv(width(), m, d), mulDiv(height(), m, d));
+    if (!m_frameKnown)
+        m_pendingScales.append({m, d});
     move(topLeft);
     if (wasVisible)
         show();
+}
+
+void MainWindow::frameBecameKnown(const QMargins &f)
+{
+    if (m_frameKnown)
+        return;
+    m_frameKnown = true;
+    if (m_pendingOuter.isEmpty())
+        return;
+    // The client is the outer size asked for less the frame, scaled as the
+    // scale commands since then have scaled it.
+    QSize client = m_pendingOuter - QSize(f.left() + f.right(), f.top() + f.bottom());
+    for (const auto &[m, d] : std::as_const(m_pendingScales))
+        client = QSize(mulDiv(client.width(), m, d), mulDiv(client.height(), m, d));
+    m_pendingOuter = QSize();
+    m_pendingScales.clear();
+    if (client == size())
+        return;
+    setFixedSize(client);
+    fitClientArea();
+    centreOnScreen();
 }
 
 void MainWindow::centreOnScreen()

@@ -9,7 +9,6 @@
 
 #include <csignal>
 
-
 using namespace e2e;
 
 namespace {
@@ -80,48 +79,6 @@ TEST_F(UnderWindowManager, PlaybackChosenInThePopUpMenuKeepsItsGaps)
     }
 }
 
-TEST_F(UnderWindowManager, AStallDuringPlaybackDelaysTheNotesAndKeepsTheRhythm)
-{
-    // 400 ms apart, so each note is heard long enough to be told apart
-    // (the stream holds nothing of the stall: its writer stops too).
-    const QString list = path(QStringLiteral("stall.znl"));
-    ASSERT_TRUE(writeFile(list, "00=0\r\n02=400\r\n04=400\r\n07=400\r\n10=400\r\n12=400\r\n"));
-    const std::vector<int> codes = {0, 2, 4, 7, 10, 12};
-    ProgramRun &p = launch(QStringLiteral("stall"));
-    QString why;
-    ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
-    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9")}));
-    // The whole program stops for 900 ms, some 200 ms after the second
-    // note: two notes fall due meanwhile.
-    QThread::msleep(600);
-    ASSERT_EQ(::kill(pid_t(p.pid()), SIGSTOP), 0);
-    QThread::msleep(900);
-    ASSERT_EQ(::kill(pid_t(p.pid()), SIGCONT), 0);
-    ASSERT_TRUE(listen(p, 4 * 400 + 600));
-    ASSERT_NO_FATAL_FAILURE(quit(p));
-
-    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
-    const std::string heard = describe(scan);
-    EXPECT_TRUE(scan.problem.isEmpty()) << heard;
-    ASSERT_EQ(scan.onsets.size(), codes.size()) << "every note sounds\n" << heard;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        EXPECT_EQ(scan.onsets[i].code, codes[i]) << "onset " << i << "\n" << heard;
-    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, codes.size());
-    // No note is rushed: the stall lengthens the gaps around it, and the
-    // gaps after it keep their 400 ms. (Real time near the stall is only
-    // roughly known: the stream's writer stopped too.)
-    double total = 0.0;
-    for (double g : gaps) {
-        EXPECT_GT(g, 340.0) << show(gaps) << "\n" << heard;
-        total += g;
-    }
-    for (std::size_t i = gaps.size() - 2; i < gaps.size(); ++i)
-        EXPECT_NEAR(gaps[i], 400.0, 25.0) << "gap " << i << ": " << show(gaps) << "\n" << heard;
-    // The tune is longer by the stall, less the part of a pause it took.
-    EXPECT_GT(total, 5 * 400.0 + 900.0 - 400.0) << show(gaps);
-    EXPECT_LT(total, 5 * 400.0 + 900.0 + 100.0) << show(gaps);
-}
-
 TEST_F(UnderWindowManager, PadClickAndDragDuringARecordingOnlyPauseTheCount)
 {
     ProgramRun &p = launch(QStringLiteral("padclick"));
@@ -175,4 +132,127 @@ TEST_F(UnderWindowManager, PadClickAndDragDuringARecordingOnlyPauseTheCount)
     const double dragMs = Steps * 50.0;
     EXPECT_NEAR(m.captured(2).toInt(), gaps[1] - dragMs, 120.0);
     EXPECT_GE(m.captured(2).toInt(), 300);
+}
+
+namespace {
+
+// The start size and the list toggle by Ctrl+L and by double clicks on the
+// bare pad, with the window's outer size as the window manager frames it.
+void startSizeAndListToggles(ProgramRun &p)
+{
+    QThread::msleep(300); // the window settles in its frame
+    EXPECT_EQ(p.outerSize(), QSize(489, 170)) << "client " << p.clientSize().width() << "x" << p.clientSize().height();
+    auto outerAfter = [&p](const QStringList &xdo) {
+        EXPECT_TRUE(p.focus() && p.xdo(xdo).ok());
+        QThread::msleep(300);
+        return p.outerSize();
+    };
+    // The first toggle after the start shows the list.
+    EXPECT_EQ(outerAfter({QStringLiteral("key"), QStringLiteral("ctrl+l")}), QSize(489, 400));
+    const QStringList doubleClick{QStringLiteral("mousemove"), QStringLiteral("--window"), p.window(),
+                                  QString::number(PadX),       QString::number(PadY),  QStringLiteral("click"),
+                                  QStringLiteral("--repeat"),  QStringLiteral("2"),    QStringLiteral("--delay"),
+                                  QStringLiteral("80"),        QStringLiteral("1")};
+    EXPECT_EQ(outerAfter(doubleClick), QSize(489, 167));
+    EXPECT_EQ(outerAfter(doubleClick), QSize(489, 400));
+}
+
+} // namespace
+
+TEST_F(UnderWindowManager, StartSizeIsTheOuterSizeAndTheFirstToggleShowsTheList)
+{
+    ProgramRun &p = launch(QStringLiteral("size"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startSizeAndListToggles(p));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+}
+
+TEST_F(EndToEnd, StartSizeAndListTogglesWithoutAWindowManager)
+{
+    ProgramRun &p = launch(QStringLiteral("size"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startSizeAndListToggles(p));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+}
+
+TEST_F(UnderWindowManager, StoredViewScaleScalesTheWindowWithItsControls)
+{
+    ProgramRun &p = launch(QStringLiteral("scale"));
+    ASSERT_TRUE(writeFile(p.configHome() + QStringLiteral("/Sevrinto/Sevrinto.ini"), "[General]\nGorunum=125\n"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    p.xdo({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    QThread::msleep(300);
+    const QString shot = path(QStringLiteral("scale125"));
+    ASSERT_TRUE(m_x.screenshot(shot));
+    const QImage screen(shot + QStringLiteral(".png"));
+    ASSERT_FALSE(screen.isNull());
+    const QRect client = p.clientRect();
+    std::cout << "screenshot " << shot.toStdString() << ".png, client " << client.x() << "," << client.y() << " "
+              << client.width() << "x" << client.height() << "\n";
+
+    // The client area is the start size's, less the frame, scaled by 125 %.
+    const QSize outer = p.outerSize();
+    const QSize frame = outer - client.size();
+    EXPECT_NEAR(client.width(), (489 - frame.width()) * 1.25, 1.0);
+    EXPECT_NEAR(client.height(), (170 - frame.height()) * 1.25, 1.0);
+    EXPECT_TRUE(screen.rect().contains(client)) << "the window is not fully on the screen";
+    // The right column of the pad (notes 09 and 13, at 422..468 across the
+    // pad and 8..46 and 49..87 down it, scaled) is inside the window and
+    // drawn: a light button face (away from the caption), not the pad's
+    // silver.
+    for (const QPoint &designed : {QPoint(1 + 427, 30 + 14), QPoint(1 + 427, 30 + 55)}) {
+        const QPoint at(client.x() + int(designed.x() * 1.25), client.y() + int(designed.y() * 1.25));
+        ASSERT_TRUE(client.contains(at));
+        const QColor c = screen.pixelColor(at);
+        EXPECT_GT(c.lightness(), 225) << "at " << at.x() << "," << at.y() << ": " << c.name().toStdString();
+    }
+    // The pad's silver reaches the right edge: no empty margin, no cut-off.
+    const QColor edge = screen.pixelColor(client.right() - 3, client.y() + int(110 * 1.25));
+    EXPECT_EQ(edge, QColor(0xC0, 0xC0, 0xC0)) << edge.name().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+}
+
+TEST_F(UnderWindowManager, AStallDuringPlaybackDelaysTheNotesAndKeepsTheRhythm)
+{
+    // 400 ms apart, so each note is heard long enough to be told apart
+    // (the stream holds nothing of the stall: its writer stops too).
+    const QString list = path(QStringLiteral("stall.znl"));
+    ASSERT_TRUE(writeFile(list, "00=0\r\n02=400\r\n04=400\r\n07=400\r\n10=400\r\n12=400\r\n"));
+    const std::vector<int> codes = {0, 2, 4, 7, 10, 12};
+    ProgramRun &p = launch(QStringLiteral("stall"));
+    QString why;
+    ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9")}));
+    // The whole program stops for 900 ms, some 200 ms after the second
+    // note: two notes fall due meanwhile.
+    QThread::msleep(600);
+    ASSERT_EQ(::kill(pid_t(p.pid()), SIGSTOP), 0);
+    QThread::msleep(900);
+    ASSERT_EQ(::kill(pid_t(p.pid()), SIGCONT), 0);
+    ASSERT_TRUE(listen(p, 4 * 400 + 600));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    const std::string heard = describe(scan);
+    EXPECT_TRUE(scan.problem.isEmpty()) << heard;
+    ASSERT_EQ(scan.onsets.size(), codes.size()) << "every note sounds\n" << heard;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(scan.onsets[i].code, codes[i]) << "onset " << i << "\n" << heard;
+    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, codes.size());
+    // No note is rushed: the stall lengthens the gaps around it, and the
+    // gaps after it keep their 400 ms. (Real time near the stall is only
+    // roughly known: the stream's writer stopped too.)
+    double total = 0.0;
+    for (double g : gaps) {
+        EXPECT_GT(g, 340.0) << show(gaps) << "\n" << heard;
+        total += g;
+    }
+    for (std::size_t i = gaps.size() - 2; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], 400.0, 25.0) << "gap " << i << ": " << show(gaps) << "\n" << heard;
+    // The tune is longer by the stall, less the part of a pause it took.
+    EXPECT_GT(total, 5 * 400.0 + 900.0 - 400.0) << show(gaps);
+    EXPECT_LT(total, 5 * 400.0 + 900.0 + 100.0) << show(gaps);
 }
