@@ -45,6 +45,20 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         m_cause.clear();
         return handled;
     }
+    case QEvent::ShortcutOverride: {
+        // Qt offers a key to its own shortcuts (the mnemonics of the check
+        // box and of the change panel's buttons) before anyone sees it
+        // pressed. A key of the command map is ours: claiming it here lets
+        // it through as a key press, which the case above dispatches.
+        if (!inWindow(watched))
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const auto value = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
+        if (!value || !m_commands.isShortcutBound(*value))
+            return false;
+        event->accept();
+        return true;
+    }
     case QEvent::MouseButtonPress:
         if (inWindow(watched)) {
             m_beforeInput();

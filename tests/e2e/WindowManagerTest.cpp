@@ -256,3 +256,35 @@ TEST_F(UnderWindowManager, AStallDuringPlaybackDelaysTheNotesAndKeepsTheRhythm)
     EXPECT_GT(total, 5 * 400.0 + 900.0 - 400.0) << show(gaps);
     EXPECT_LT(total, 5 * 400.0 + 900.0 + 100.0) << show(gaps);
 }
+
+TEST_F(UnderWindowManager, AltLetterNoteKeysPlayInsteadOfMnemonics)
+{
+    // Note 00 on Alt+O (the check box's mnemonic), note 03 on Alt+N (the
+    // change panel's "Di&nle"); the other notes keep their keys.
+    ProgramRun &p = launch(QStringLiteral("altkeys"));
+    QByteArray keyFile;
+    for (int v : {32768 + 'O', 83, 68, 32768 + 'N', 71, 72, 74, 75, 76, 186, 81, 87, 69, 82})
+        keyFile += QByteArray::number(v) + "\r\n";
+    ASSERT_TRUE(writeFile(m_dir->filePath(QStringLiteral("user/bin/Tuslar.ini")), keyFile));
+    const QString list = path(QStringLiteral("one.znl"));
+    ASSERT_TRUE(writeFile(list, "07=0\r\n"));
+    QString why;
+    ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("alt+o")}));
+    ASSERT_TRUE(listen(p, 400));
+    // The change panel open on the list's line (note 07): Alt+N plays note
+    // 03, not the panel's "Di&nle" of note 07.
+    ASSERT_TRUE(p.click(ListLineX, ListTopY + 2 + ListLineHeight / 2));
+    ASSERT_TRUE(p.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, &why))
+        << why.toStdString();
+    QThread::msleep(300);
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("alt+n")}));
+    ASSERT_TRUE(listen(p, 400));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    const std::string heard = describe(scan);
+    ASSERT_EQ(scan.onsets.size(), 2u) << heard;
+    EXPECT_EQ(scan.onsets[0].code, 0) << heard;
+    EXPECT_EQ(scan.onsets[1].code, 3) << heard;
+}

@@ -144,6 +144,25 @@ TEST(MainWindow, HeldKeyPlaysOnceAndNoteKeysNeverReachTheList)
     EXPECT_EQ(f.ui().noteListView->selectedIndex(), 1);
 }
 
+TEST(MainWindow, NoteKeysWinOverMnemonics)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.noteAction(0)->setShortcut(0x8000 | 'O'); // Alt+O, the check box's mnemonic
+    w.key(Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(w.sink.calls.size(), 1u);
+    EXPECT_EQ(w.sink.calls[0].code, 0);
+    QTest::qWait(250); // a mnemonic clicks its button with a short delay
+    EXPECT_FALSE(f.ui().autoRecord->isChecked());
+    // Bound to nothing, the key is the mnemonic again.
+    f.noteAction(0)->setShortcut(65);
+    w.key(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(w.sink.calls.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().autoRecord->isChecked(); }, 1000));
+}
+
 TEST(MainWindow, RecordingAppendsLinesWithPausesInMilliseconds)
 {
     Window w;
