@@ -25,6 +25,9 @@ public:
     int imageIndex() const { return m_image; }
     void setImageIndex(int i) { m_image = i; }
     quint16 shortcut() const { return m_shortcut; }
+    // A held key runs the action once (a note), not again with every repeat.
+    bool oncePerPress() const { return m_oncePerPress; }
+    void setOncePerPress(bool on) { m_oncePerPress = on; }
     void setShortcut(quint16 s);
 
     bool hasHandler() const { return bool(m_handler); }
@@ -45,6 +48,7 @@ private:
     int m_image = -1;
     quint16 m_shortcut = 0;
     bool m_enabled = true;
+    bool m_oncePerPress = false;
     std::function<void()> m_handler;
 };
 

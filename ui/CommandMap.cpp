@@ -124,6 +124,12 @@ bool CommandMap::isShortcutBound(quint16 value) const
     return t.entry || t.action;
 }
 
+bool CommandMap::playsOncePerPress(quint16 value) const
+{
+    const ShortcutTarget t = findShortcut(value);
+    return t.action && t.action->oncePerPress();
+}
+
 void CommandMap::run(const QString &id)
 {
     if (Action *a = action(id))

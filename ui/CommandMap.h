@@ -42,6 +42,8 @@ public:
     // then the actions in list order. False when nothing matched.
     bool dispatchShortcut(quint16 value);
     bool isShortcutBound(quint16 value) const;
+    // The key runs an action that a held key runs only once (a note).
+    bool playsOncePerPress(quint16 value) const;
     // Runs an action as the menu would: through the general error handler.
     void run(const QString &id);
     void popup(const QPoint &globalPos);

@@ -36,9 +36,10 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         const auto value = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
         if (!value)
             return false;
-        if (ke->isAutoRepeat()) {
-            // A held key plays once; the repeats of a bound key go nowhere.
-            return m_commands.isShortcutBound(*value);
+        if (ke->isAutoRepeat() && m_commands.playsOncePerPress(*value)) {
+            // A held note key plays once; its repeats go nowhere. Other
+            // commands repeat as a held key does.
+            return true;
         }
         m_cause.set(arrived);
         const bool handled = m_commands.dispatchShortcut(*value);

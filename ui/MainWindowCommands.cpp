@@ -21,6 +21,7 @@ void MainWindow::buildActions()
     for (const auto &n : noteTable()) {
         Action *a = add(n.actionName, n.caption, "", n.defaultShortcut);
         a->setTag(n.tag);
+        a->setOncePerPress(true);
         const int code = n.code;
         a->setHandler([this, a, code] { pressNote(a, m_ui.noteButtons[code]); });
         connect(a, &Action::changed, this, [this, a, code] {

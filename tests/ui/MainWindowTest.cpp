@@ -163,6 +163,19 @@ TEST(MainWindow, NoteKeysWinOverMnemonics)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().autoRecord->isChecked(); }, 1000));
 }
 
+TEST(MainWindow, HeldCommandKeysRepeat)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    // Held, the list toggle (Ctrl+L) repeats as any command key does.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, QString(), false);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(&f, &press);
+    EXPECT_EQ(f.outerSize().height(), 400);
+    QApplication::sendEvent(&f, &repeat);
+    EXPECT_EQ(f.outerSize().height(), 167);
+}
+
 TEST(MainWindow, RecordingAppendsLinesWithPausesInMilliseconds)
 {
     Window w;
