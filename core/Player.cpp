@@ -1,9 +1,9 @@
 #include "core/Player.h"
 
 #include "core/Errors.h"
-#include "core/IntText.h"
 #include "core/NoteTable.h"
 #include "core/ScopeGuard.h"
+#include "core/Tune.h"
 
 #include <algorithm>
 #include <utility>
@@ -119,9 +119,7 @@ void Player::loop(PlayerLines &lines, PlayerHost &host)
         const qsizetype pos = lines.position();
         if (pos < 0 || pos >= lines.count())
             throw badIndex(pos);
-        const QString line = lines.line(pos);
-        const std::int32_t ownPause = readIntStrict(QStringView(line).mid(qMin<qsizetype>(3, line.size())));
-        const std::int32_t code = readIntStrict(QStringView(line).left(2));
+        const auto [ownPause, code] = readNoteLine(lines.line(pos));
         // At the seam the start note follows the end note after the end
         // note's own pause, so the passage repeats with its own rhythm.
         const std::int32_t pause = (seam && i == first) ? lastPause : ownPause;

@@ -1,0 +1,63 @@
+#pragma once
+// A note list as a Standard MIDI File, and back.
+//
+// Written: type 0, 500 ticks per quarter note at 120 quarter notes per
+// minute, so one tick is one millisecond and every pause is exact. Each note
+// sounds at its pitch from the note table until the next note starts (one
+// voice); the last one for the length of its sound. DO-1 and BİTİŞ share
+// DO-K's pitch (BİTİŞ ends on that Do) and carry a marker with their caption
+// so they come back as themselves. The instrument is General MIDI's Sitar
+// (program 105): like the saz it is a long-necked lute with metal strings,
+// plucked and ringing; the other plucked voices are a guitar's short neck or
+// the skin-covered bodies of banjo and shamisen.
+//
+// Read: every track, merged in time order, timed by the file's tempo map
+// (or time code). Each moment with note-ons becomes one note line: the table
+// note nearest to the highest pitch sounding then (drums, channel 10, are
+// left out); its pause is the milliseconds since the previous note, the
+// first one's since the start of the file.
+#include "document/NoteList.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace sev {
+
+constexpr int MidiDivision = 500;         // ticks per quarter note
+constexpr int MidiTempo = 500000;         // microseconds per quarter note
+constexpr int MidiProgramSitar = 104;     // General MIDI 105, counted from 0
+constexpr int MidiVelocity = 100;
+
+// The MIDI key of a note code (60 is the middle C).
+int midiKeyOf(int code);
+// The code of the table's note nearest to a MIDI key (DO-1 and BİTİŞ only
+// come by their markers); between two equally near, the lower.
+int nearestNoteCode(int midiKey);
+
+// True for names ending in .mid or .midi (any case).
+bool isMidiPath(const QString &path);
+
+// The bytes of the MIDI file of these note lines, its track named
+// `trackName`. Lines are read as playback reads them: a malformed line
+// throws CommandError, codes outside the table are left out, a negative
+// pause waits nothing.
+QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName);
+
+struct MidiNotes {
+    QList<QString> noteLines;
+    int moved = 0; // notes whose pitch is not one of the table's
+};
+// Note lines of a MIDI file's bytes. Throws CommandError naming `path` when
+// the bytes are not a readable MIDI file.
+MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path);
+
+// Open: reads the MIDI file into both lists (a reset for the views), leaving
+// the remembered encoding alone. On error the lists stay as they were.
+// Returns the number of notes moved to the nearest pitch.
+int openMidiFile(NoteList &list, const QString &path);
+// Writes the numeric list as a MIDI file through the atomic writer, its
+// track named after the file.
+void saveMidiFile(const NoteList &list, const QString &path);
+
+} // namespace sev

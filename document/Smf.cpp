@@ -1,0 +1,273 @@
+#include "document/Smf.h"
+
+#include <algorithm>
+
+namespace sev::smf {
+
+namespace {
+
+constexpr std::uint32_t MaxDelta = 0x0FFFFFFF; // four bytes of seven bits
+
+FormatError error(const QString &text) { return FormatError(text.toStdString()); }
+
+class Reader {
+public:
+    Reader(const QByteArray &bytes, qsizetype begin, qsizetype end)
+        : m_data(reinterpret_cast<const std::uint8_t *>(bytes.constData())), m_pos(begin), m_end(end) {}
+
+    bool atEnd() const { return m_pos >= m_end; }
+    qsizetype left() const { return m_end - m_pos; }
+    qsizetype pos() const { return m_pos; }
+
+    std::uint8_t byte(const char *what)
+    {
+        if (m_pos >= m_end)
+            throw error(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
+        return m_data[m_pos++];
+    }
+    std::uint8_t peek() const { return m_data[m_pos]; }
+    std::uint32_t u32(const char *what)
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | byte(what);
+        return v;
+    }
+    std::uint16_t u16(const char *what)
+    {
+        const std::uint16_t hi = byte(what);
+        return std::uint16_t((hi << 8) | byte(what));
+    }
+    std::uint32_t vlq(const char *what)
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t b = byte(what);
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                return v;
+        }
+        throw error(QStringLiteral("A variable-length number in %1 is longer than four bytes.").arg(QLatin1String(what)));
+    }
+    QByteArray take(std::uint32_t length, const char *what)
+    {
+        if (qint64(length) > qint64(left()))
+            throw error(QStringLiteral("%1 claims %2 bytes, but only %3 are left in its track.")
+                            .arg(QLatin1String(what)).arg(length).arg(left()));
+        QByteArray out(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(length));
+        m_pos += qsizetype(length);
+        return out;
+    }
+    void skip(qsizetype n) { m_pos += n; }
+
+private:
+    const std::uint8_t *m_data;
+    qsizetype m_pos;
+    qsizetype m_end;
+};
+
+void readTrack(Reader &r, int track, std::vector<Event> &out)
+{
+    std::int64_t tick = 0;
+    std::uint8_t running = 0;
+    while (!r.atEnd()) {
+        tick += r.vlq("an event's delta time");
+        Event e;
+        e.tick = tick;
+        e.track = track;
+        std::uint8_t status = r.byte("an event");
+        if (status & 0x80) {
+            // the status byte itself
+        } else if (running) {
+            r.skip(-1); // running status: this byte is already the first data byte
+            status = running;
+        } else {
+            throw error(QStringLiteral("A data byte 0x%1 stands where an event's status belongs.")
+                            .arg(status, 2, 16, QLatin1Char('0')));
+        }
+        e.status = status;
+        if (status < 0xF0) {
+            const int kind = status & 0xF0;
+            const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t d = r.byte("a channel message");
+                if (d & 0x80)
+                    throw error(QStringLiteral("A channel message is cut short by the status byte 0x%1.")
+                                    .arg(d, 2, 16, QLatin1Char('0')));
+                (i == 0 ? e.data1 : e.data2) = d;
+            }
+            running = status;
+        } else if (status == 0xFF) {
+            e.metaType = r.byte("a meta event");
+            const std::uint32_t length = r.vlq("a meta event");
+            e.data = r.take(length, "A meta event");
+            const bool endOfTrack = e.metaType == 0x2F;
+            out.push_back(std::move(e));
+            if (endOfTrack)
+                return; // whatever follows in the chunk is not part of the track
+            continue;
+        } else if (status == 0xF0 || status == 0xF7) {
+            const std::uint32_t length = r.vlq("a system-exclusive event");
+            e.data = r.take(length, "A system-exclusive event");
+            running = 0;
+        } else {
+            throw error(QStringLiteral("The status byte 0x%1 does not belong in a MIDI file.")
+                            .arg(status, 2, 16, QLatin1Char('0')));
+        }
+        out.push_back(std::move(e));
+    }
+}
+
+void putU32(QByteArray &b, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xFF));
+}
+
+void putVlq(QByteArray &b, std::uint32_t v)
+{
+    char tmp[4];
+    int n = 0;
+    tmp[n++] = char(v & 0x7F);
+    while (v >>= 7)
+        tmp[n++] = char(0x80 | (v & 0x7F));
+    while (n)
+        b.append(tmp[--n]);
+}
+
+} // namespace
+
+File read(const QByteArray &bytes)
+{
+    Reader r(bytes, 0, bytes.size());
+    if (bytes.size() < 4 || !bytes.startsWith("MThd"))
+        throw error(QStringLiteral("This is not a MIDI file: it does not begin with a MIDI header."));
+    r.skip(4);
+    const std::uint32_t headerLength = r.u32("the MIDI header");
+    if (headerLength < 6)
+        throw error(QStringLiteral("The MIDI header is %1 bytes long; it needs 6.").arg(headerLength));
+    if (qint64(headerLength) > qint64(r.left()))
+        throw error(QStringLiteral("The file ends inside the MIDI header."));
+    const qsizetype afterHeader = r.pos() + qsizetype(headerLength);
+
+    File f;
+    f.format = r.u16("the MIDI header");
+    const int declaredTracks = r.u16("the MIDI header");
+    const std::uint16_t division = r.u16("the MIDI header");
+    if (f.format > 2)
+        throw error(QStringLiteral("The MIDI file type %1 is unknown (0, 1 and 2 exist).").arg(f.format));
+    if (division & 0x8000) {
+        f.smpteFps = -int(std::int8_t(division >> 8));
+        f.division = division & 0xFF;
+        if ((f.smpteFps != 24 && f.smpteFps != 25 && f.smpteFps != 29 && f.smpteFps != 30) || f.division == 0)
+            throw error(QStringLiteral("The MIDI header's time code division is not valid."));
+    } else {
+        f.division = division;
+        if (f.division == 0)
+            throw error(QStringLiteral("The MIDI header gives 0 ticks per quarter note."));
+    }
+    r.skip(afterHeader - r.pos());
+
+    while (r.left() > 0) {
+        if (r.left() < 8)
+            throw error(QStringLiteral("The file ends inside a chunk header."));
+        const qsizetype at = r.pos();
+        const bool isTrack = bytes.mid(at, 4) == "MTrk";
+        r.skip(4);
+        const std::uint32_t length = r.u32("a chunk header");
+        if (qint64(length) > qint64(r.left()))
+            throw error(QStringLiteral("A chunk claims %1 bytes, but only %2 are left in the file.")
+                            .arg(length).arg(r.left()));
+        const qsizetype end = r.pos() + qsizetype(length);
+        if (isTrack) {
+            Reader track(bytes, r.pos(), end);
+            readTrack(track, f.trackCount++, f.events);
+        }
+        r.skip(end - r.pos()); // other chunks are skipped, as the format asks
+    }
+    if (f.trackCount == 0)
+        throw error(declaredTracks ? QStringLiteral("The file ends before its first track.")
+                                   : QStringLiteral("The MIDI file holds no track."));
+    return f;
+}
+
+QByteArray writeType0(int division, const std::vector<Event> &events)
+{
+    QByteArray track;
+    std::int64_t previous = 0;
+    for (const Event &e : events) {
+        std::int64_t delta = e.tick - previous;
+        previous = e.tick;
+        while (delta > std::int64_t(MaxDelta)) {
+            putVlq(track, MaxDelta);
+            track.append("\xFF\x01\x00", 3); // an empty text event carries the time on
+            delta -= MaxDelta;
+        }
+        putVlq(track, std::uint32_t(std::max<std::int64_t>(0, delta)));
+        track.append(char(e.status));
+        if (e.status < 0xF0) {
+            track.append(char(e.data1));
+            if (e.kind() != 0xC0 && e.kind() != 0xD0)
+                track.append(char(e.data2));
+        } else {
+            if (e.status == 0xFF)
+                track.append(char(e.metaType));
+            putVlq(track, std::uint32_t(e.data.size()));
+            track.append(e.data);
+        }
+    }
+    QByteArray out("MThd", 4);
+    putU32(out, 6);
+    out.append("\x00\x00\x00\x01", 4); // type 0, one track
+    out.append(char((division >> 8) & 0x7F));
+    out.append(char(division & 0xFF));
+    out.append("MTrk", 4);
+    putU32(out, std::uint32_t(track.size()));
+    out.append(track);
+    return out;
+}
+
+std::vector<std::int64_t> eventMilliseconds(const File &file)
+{
+    std::vector<std::int64_t> ms(file.events.size());
+    const auto rounded = [](__int128 num, __int128 den) { return std::int64_t((num + den / 2) / den); };
+    if (file.smpteFps != 0) {
+        // 29 frames per second stands for the 29.97 of colour television.
+        const __int128 fpsNum = file.smpteFps == 29 ? 30000 : file.smpteFps;
+        const __int128 fpsDen = file.smpteFps == 29 ? 1001 : 1;
+        for (std::size_t i = 0; i < ms.size(); ++i)
+            ms[i] = rounded(__int128(file.events[i].tick) * 1000 * fpsDen, fpsNum * file.division);
+        return ms;
+    }
+
+    // The tempo map: every tempo event of every track, in tick order; until
+    // the first, 120 quarter notes per minute.
+    struct Tempo { std::int64_t tick; std::int64_t usPerQuarter; __int128 start; };
+    std::vector<Tempo> map{{0, 500000, 0}};
+    std::vector<const Event *> changes;
+    for (const Event &e : file.events)
+        if (e.status == 0xFF && e.metaType == 0x51 && e.data.size() == 3)
+            changes.push_back(&e);
+    std::stable_sort(changes.begin(), changes.end(), [](const Event *a, const Event *b) { return a->tick < b->tick; });
+    for (const Event *e : changes) {
+        const auto *d = reinterpret_cast<const std::uint8_t *>(e->data.constData());
+        const std::int64_t us = (std::int64_t(d[0]) << 16) | (d[1] << 8) | d[2];
+        const Tempo &last = map.back();
+        // start: microseconds × division at the change
+        const __int128 start = last.start + __int128(e->tick - last.tick) * last.usPerQuarter;
+        if (e->tick == last.tick)
+            map.back().usPerQuarter = us; // the later of two changes at one tick holds
+        else
+            map.push_back(Tempo{e->tick, us, start});
+    }
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+        const std::int64_t tick = file.events[i].tick;
+        auto it = std::upper_bound(map.begin(), map.end(), tick, [](std::int64_t t, const Tempo &m) { return t < m.tick; });
+        const Tempo &m = *(it - 1);
+        const __int128 num = m.start + __int128(tick - m.tick) * m.usPerQuarter;
+        ms[i] = rounded(num, __int128(file.division) * 1000);
+    }
+    return ms;
+}
+
+} // namespace sev::smf

@@ -1,0 +1,199 @@
+// MIDI files of note lists, byte for byte, and MIDI files of other programs
+// read back into note lines.
+#include "document/MidiFile.h"
+#include "core/NoteTable.h"
+#include "document/NoteFile.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace sev;
+using sevtest::errorOf;
+
+namespace {
+
+// "4D 54 ..." -> bytes; blanks are ignored.
+QByteArray hx(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    for (int s = 24; s >= 0; s -= 8)
+        b.append(char((v >> s) & 0xFF));
+    return b;
+}
+
+QByteArray header(int format, int tracks, const char *division)
+{
+    return QByteArray("MThd") + be32(6) + char(0) + char(format) + char(0) + char(tracks) + hx(division);
+}
+
+QByteArray track(const QByteArray &body) { return QByteArray("MTrk") + be32(quint32(body.size())) + body; }
+
+QList<QString> lines(std::initializer_list<const char *> items)
+{
+    QList<QString> out;
+    for (const char *s : items)
+        out.append(QString::fromLatin1(s));
+    return out;
+}
+
+} // namespace
+
+TEST(MidiExport, SmallListIsWrittenAsTheFormatSays)
+{
+    const QByteArray bitis = QStringLiteral("BİTİŞ").toUtf8();
+    ASSERT_EQ(bitis.size(), 8);
+    const QByteArray expected = header(0, 1, "01F4") // type 0, one track, 500 ticks per quarter
+        + track(hx("00 FF 03 04") + "tune"            // track name
+                + hx("00 FF 51 03 07A120")            // 500000 us per quarter: one tick is one ms
+                + hx("00 C0 68")                      // Sitar
+                + hx("00 90 30 64")                   // DO-K at 0 ms (key 48)
+                + hx("78 80 30 00 00 90 39 64")       // 120 ms: DO-K ends, LA (key 57) starts
+                + hx("07 80 39 00")                   // 7 ms later LA ends,
+                + hx("00 FF 06 08") + bitis           // the marker names the next note
+                + hx("00 90 30 64")                   // BİTİŞ on its Do
+                + hx("93 65 80 30 00")                // rings 2533 ms, the length of its sound
+                + hx("00 FF 2F 00"));
+    EXPECT_EQ(midiFileOf(lines({"00=0", "05=120", "13=7"}), QStringLiteral("tune")).toHex(' '), expected.toHex(' '));
+}
+
+TEST(MidiExport, PlaybackRulesForLinesAndTheLeadIn)
+{
+    // A code outside the table is skipped and adds no time; a negative pause
+    // waits nothing; the first pause is the time before the first note.
+    const QByteArray bytes = midiFileOf(lines({"02=250", "14=100", "-1=5", "03=-7", "04=10"}), QStringLiteral("x"));
+    const MidiNotes back = noteLinesOfMidi(bytes, QStringLiteral("x.mid"));
+    EXPECT_EQ(back.noteLines, lines({"02=250", "03=0", "04=10"}));
+
+    EXPECT_EQ(errorOf([] { midiFileOf(lines({"00=0", "7=12"}), QStringLiteral("x")); }),
+              QStringLiteral("'7=' is not a valid integer value"));
+}
+
+TEST(MidiExport, RoundTripKeepsCodesAndPauses)
+{
+    QList<QString> list;
+    const int pauses[] = {0, 1, 0, 499, 2147483647, 300000000, 7, 1000, 0, 13, 60000, 2, 1, 250, 3, 0};
+    for (int i = 0; i < 16; ++i)
+        list.append(codeText(i % NoteCount) + QLatin1Char('=') + QString::number(pauses[i]));
+    list.append(QStringLiteral("12=0")); // DO-1 right after DO-K's pitch ...
+    list.append(QStringLiteral("00=0")); // ... and DO-K right after it, both without time between
+    list.append(QStringLiteral("13=0"));
+    const MidiNotes back = noteLinesOfMidi(midiFileOf(list, QStringLiteral("r")), QStringLiteral("r.mid"));
+    EXPECT_EQ(back.noteLines, list);
+    EXPECT_EQ(back.moved, 0);
+}
+
+TEST(MidiExport, KeysOfTheTableAndTheNearestNote)
+{
+    const int keys[NoteCount] = {48, 50, 52, 53, 55, 57, 59, 56, 60, 62, 67, 64, 48, 48};
+    for (int code = 0; code < NoteCount; ++code)
+        EXPECT_EQ(midiKeyOf(code), keys[code]) << code;
+
+    const struct { int key, code; } nearest[] = {
+        {48, 0}, {49, 0}, {51, 1}, {54, 3}, {56, 7}, {58, 5}, {61, 8}, {63, 9}, {65, 11}, {66, 10},
+        {0, 0}, {127, 10},
+    };
+    for (const auto &c : nearest)
+        EXPECT_EQ(nearestNoteCode(c.key), c.code) << c.key;
+}
+
+TEST(MidiImport, SeveralTracksTempoChangesRunningStatusChordsAndDrums)
+{
+    // 480 ticks per quarter; 120 per minute, then 240 from tick 960 on.
+    const QByteArray tempo = track(hx("00 FF 51 03 07A120  8740 FF 51 03 03D090  00 FF 2F 00"));
+    const QByteArray melody = track(hx("00 C0 19")                 // a program change, 1 data byte
+                                    + hx("00 90 3C 64")            // tick 0: C4
+                                    + hx("8360 3E 64")             // 480, running status: D4
+                                    + hx("8360 3E 00 00 35 64")    // 960: D4 off by velocity 0, F3
+                                    + hx("8360 43 64 00 30 64")    // 1440: G4 and C3 together
+                                    + hx("8170 80 43 40 00 90 3D 64") // 1680: C#4, between two notes
+                                    + hx("00 FF 2F 00"));
+    const QByteArray drums = track(hx("00 99 24 64")               // drums at 0, left out
+                                   + hx("8360 91 40 50")           // 480: E4 on channel 2, with D4
+                                   + hx("8360 99 26 64 00 FF 2F 00"));
+    const QByteArray other = QByteArray("XFIH") + be32(3) + "abc"; // an unknown chunk is skipped
+    const MidiNotes got = noteLinesOfMidi(header(1, 3, "01E0") + tempo + other + melody + drums,
+                                          QStringLiteral("a.mid"));
+    // 480 ticks = 500 ms at 120; 480 ticks = 250 ms at 240.
+    EXPECT_EQ(got.noteLines, lines({"08=0", "11=500", "03=500", "10=250", "08=125"}));
+    EXPECT_EQ(got.moved, 1); // only C#4; the chords' highest notes are in the table
+}
+
+TEST(MidiImport, TimeCodeDivisionAndMarkersAtTheirNotes)
+{
+    // 25 frames of 40 ticks: one tick is one millisecond.
+    const QByteArray body = hx("00 90 30 64")
+        + hx("8A 1C FF 06 04") + "DO-1" + hx("00 90 30 64")         // 1308 ms
+        + hx("00 FF 06 03") + "XYZ"                                  // another marker names nothing
+        + hx("05 FF 06 08") + QStringLiteral("BİTİŞ").toUtf8()       // a marker with no note of its own
+        + hx("05 90 48 64 00 FF 2F 00");                            // 1318 ms: C5, nearest SOL-
+    const MidiNotes got = noteLinesOfMidi(header(0, 1, "E728") + track(body), QStringLiteral("b.mid"));
+    EXPECT_EQ(got.noteLines, lines({"00=0", "12=1308", "10=10"}));
+    EXPECT_EQ(got.moved, 1);
+}
+
+TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
+{
+    const QByteArray good = header(0, 1, "01E0");
+    const struct { const char *name; QByteArray bytes; const char *reason; } cases[] = {
+        {"empty", QByteArray(), "it does not begin with a MIDI header"},
+        {"wrong header", QByteArray("RIFF") + be32(6) + hx("000000010060"), "it does not begin with a MIDI header"},
+        {"header cut", QByteArray("MThd") + be32(6) + hx("0000"), "ends inside the MIDI header"},
+        {"short header", QByteArray("MThd") + be32(2) + hx("0000"), "needs 6"},
+        {"zero division", header(0, 1, "0000") + track(hx("00FF2F00")), "0 ticks"},
+        {"no track", good, "ends before its first track"},
+        {"absurd chunk length", good + "MTrk" + be32(0x7FFFFFF0) + hx("00 90 3C 64"), "only 4 are left in the file"},
+        {"chunk header cut", good + "MTr", "ends inside a chunk header"},
+        {"absurd meta length", good + track(hx("00 FF 01 8F FF FF 7F 41")), "claims 33554431 bytes"},
+        {"five-byte delta", good + track(hx("FF FF FF FF 7F 90 3C 64")), "longer than four bytes"},
+        {"no running status", good + track(hx("00 3C 64")), "stands where an event's status belongs"},
+        {"event cut", good + track(hx("00 90 3C")), "ends inside a channel message"},
+        {"status inside a message", good + track(hx("00 90 3C 90")), "cut short by the status byte"},
+        {"real-time byte", good + track(hx("00 F8")), "does not belong in a MIDI file"},
+    };
+    for (const auto &c : cases) {
+        const QString text = errorOf([&] { noteLinesOfMidi(c.bytes, QStringLiteral("bad.mid")); });
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"bad.mid\" is not a MIDI file that can be read. "))) << c.name;
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << c.name << ": " << text.toStdString();
+    }
+
+    QTemporaryDir dir(sevtest::scratchDir() + QStringLiteral("/midi-XXXXXX"));
+    const QString bad = dir.filePath(QStringLiteral("bad.mid"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(good + track(hx("00 90 3C")));
+    f.close();
+    NoteList list;
+    list.assign(lines({"05=1", "06=2"}));
+    list.setPosition(1);
+    EXPECT_NE(errorOf([&] { openMidiFile(list, bad); }), QStringLiteral("<no error>"));
+    EXPECT_NE(errorOf([&] { openMidiFile(list, dir.filePath(QStringLiteral("missing.mid"))); }), QStringLiteral("<no error>"));
+    EXPECT_EQ(list.noteLines(), lines({"05=1", "06=2"}));
+    EXPECT_EQ(list.position(), 1);
+}
+
+TEST(MidiFile, SaveAndOpenThroughFiles)
+{
+    QTemporaryDir dir(sevtest::scratchDir() + QStringLiteral("/midi-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Ezgi bir.MIDI"));
+    EXPECT_TRUE(isMidiPath(path));
+    EXPECT_TRUE(isMidiPath(QStringLiteral("a.mid")));
+    EXPECT_FALSE(isMidiPath(QStringLiteral("a.znl")));
+    EXPECT_FALSE(isMidiPath(QStringLiteral("mid")));
+
+    NoteList list;
+    list.assign(lines({"00=0", "07=300", "12=40"}));
+    saveMidiFile(list, path);
+    EXPECT_TRUE(readWholeFile(path).contains("\xFF\x03\x08" "Ezgi bir"));
+
+    NoteList back;
+    back.setEncoding(TextEncoding::Utf8);
+    EXPECT_EQ(openMidiFile(back, path), 0);
+    EXPECT_EQ(back.noteLines(), list.noteLines());
+    EXPECT_EQ(back.displayLine(2), QStringLiteral("DO-1 (12)"));
+    EXPECT_EQ(back.encoding(), TextEncoding::Utf8); // a MIDI file has no text encoding to remember
+}
