@@ -203,7 +203,23 @@ void MixEngine::start(const Request &r, std::int64_t frame, bool late)
 
 void MixEngine::mix(std::int16_t *out, std::int64_t count)
 {
+    const auto fading = [this] {
+        for (const Voice &v : m_fading)
+            if (v.active() && v.fadePos < FadeFrames)
+                return true;
+        return false;
+    };
     for (std::int64_t i = 0; i < count; ++i) {
+        if (!fading()) {
+            // Only the current note sounds (or nothing): its samples as they
+            // are, which is what the sum below would give, without the sum.
+            const std::int64_t n = m_current.active() ? std::min(count - i, m_current.frames - m_current.pos) : 0;
+            std::copy_n(m_current.data + m_current.pos * Channels, n * Channels, out + i * Channels);
+            m_current.pos += n;
+            if (!m_current.active())
+                std::fill_n(out + (i + n) * Channels, (count - i - n) * Channels, std::int16_t(0));
+            return;
+        }
         float acc[Channels] = {0.0f, 0.0f};
         if (m_current.active()) {
             const std::int16_t *s = m_current.data + m_current.pos * Channels;

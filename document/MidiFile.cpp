@@ -1,5 +1,6 @@
 #include "document/MidiFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/NoteTable.h"
 #include "core/Tune.h"

@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev
   # sound: the sound servers' own clients, ALSA, D-Bus (RTKit)
   libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev
+  # WAV and FLAC export (libsndfile, with the FLAC encoder behind it)
+  libsndfile1-dev
   libgtest-dev
   # run: Turkish texts of Qt's own dialogs, metric-compatible fonts
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core

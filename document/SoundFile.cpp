@@ -1,0 +1,110 @@
+#include "document/SoundFile.h"
+
+#include "core/AtomicFile.h"
+#include "core/Errors.h"
+#include "core/OfflineRender.h"
+#include "core/SoundBank.h"
+#include "document/NoteFile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <sndfile.h>
+
+#include <cstring>
+#include <memory>
+
+namespace sev {
+
+namespace {
+
+// libsndfile writes through its virtual I/O into a Qt device.
+struct DeviceIo {
+    static QIODevice &dev(void *self) { return *static_cast<QIODevice *>(self); }
+    static sf_count_t length(void *self) { return dev(self).size(); }
+    static sf_count_t seek(sf_count_t offset, int whence, void *self)
+    {
+        QIODevice &d = dev(self);
+        const qint64 base = whence == SEEK_CUR ? d.pos() : whence == SEEK_END ? d.size() : 0;
+        return d.seek(base + offset) ? d.pos() : -1;
+    }
+    static sf_count_t read(void *dst, sf_count_t count, void *self)
+    {
+        const qint64 n = dev(self).isReadable() ? dev(self).read(static_cast<char *>(dst), count) : 0;
+        return std::max<qint64>(0, n);
+    }
+    static sf_count_t write(const void *src, sf_count_t count, void *self)
+    {
+        return std::max<qint64>(0, dev(self).write(static_cast<const char *>(src), count));
+    }
+    static sf_count_t tell(void *self) { return dev(self).pos(); }
+};
+
+CommandError soundError(const QString &what)
+{
+    return CommandError(QStringLiteral("The sound file cannot be written. %1").arg(what));
+}
+
+} // namespace
+
+std::optional<SoundFormat> soundFormatOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("wav"))
+        return SoundFormat::Wav;
+    if (suffix == QLatin1String("flac"))
+        return SoundFormat::Flac;
+    return std::nullopt;
+}
+
+void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format)
+{
+    OfflineRender render(SoundBank::instance(), tuneOf(noteLines));
+    if (render.totalFrames() > MaxSoundSeconds * OfflineRender::Rate)
+        throw soundError(QStringLiteral("The tune lasts longer than %1 hours.").arg(MaxSoundSeconds / 3600));
+
+    SF_VIRTUAL_IO io{&DeviceIo::length, &DeviceIo::seek, &DeviceIo::read, &DeviceIo::write, &DeviceIo::tell};
+    SF_INFO info{};
+    info.samplerate = OfflineRender::Rate;
+    info.channels = OfflineRender::Channels;
+    info.format = (format == SoundFormat::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> sf(sf_open_virtual(&io, SFM_WRITE, &info, &device), &sf_close);
+    if (!sf)
+        throw soundError(QString::fromUtf8(sf_strerror(nullptr)));
+    if (format == SoundFormat::Flac) {
+        // The fastest FLAC setting: an hour's tune is written in seconds,
+        // and the higher settings make the file only a few per cent smaller.
+        double level = 0.0;
+        sf_command(sf.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    }
+    std::vector<std::int16_t> block(std::size_t(OfflineRender::BlockFrames * OfflineRender::Channels));
+    for (int n; (n = render.next(block.data())) > 0;) {
+        if (sf_writef_short(sf.get(), block.data(), n) != n)
+            throw soundError(QString::fromUtf8(sf_strerror(sf.get())));
+    }
+    if (sf_close(sf.release()) != 0)
+        throw soundError(QStringLiteral("libsndfile could not finish it."));
+}
+
+QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format)
+{
+    // Room for the whole of a WAV file up front (its size is known), so the
+    // buffer never moves while it fills.
+    QByteArray bytes;
+    const std::int64_t frames = OfflineRender(SoundBank::instance(), tuneOf(noteLines)).totalFrames();
+    if (format == SoundFormat::Wav && frames <= MaxSoundSeconds * OfflineRender::Rate)
+        bytes.reserve(qsizetype(64 + frames * OfflineRender::Channels * 2));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    writeSoundFile(buffer, noteLines, format);
+    buffer.close();
+    return bytes;
+}
+
+void saveSoundFile(const NoteList &list, const QString &path, SoundFormat format)
+{
+    // Made whole in memory, then handed to the atomic writer like every
+    // other save.
+    writeFileAtomically(path, soundFileOf(list.noteLines(), format));
+}
+
+} // namespace sev
