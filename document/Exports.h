@@ -1,0 +1,24 @@
+#pragma once
+// Opening and writing a note list by the kind of file its name says: the
+// note-list file, a MIDI file, or a sound file.
+#include "document/NoteList.h"
+
+#include <QString>
+#include <optional>
+
+namespace sev {
+
+enum class FileKind { NoteList, Midi, Wav, Flac };
+
+// By the name's ending (any case): .znl, .mid / .midi, .wav, .flac.
+std::optional<FileKind> fileKindOf(const QString &path);
+
+// Open into both lists: a MIDI file by its ending, anything else as a note
+// list. Returns how many notes of a MIDI file were moved to the nearest
+// pitch (0 for a note list). On error the lists stay as they were.
+int openAnyFile(NoteList &list, const QString &path);
+
+// Writes the numeric list as a file of that kind through the atomic writer.
+void writeAs(const NoteList &list, const QString &path, FileKind kind);
+
+} // namespace sev
