@@ -9,6 +9,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace sev {
 
 namespace {
@@ -20,6 +22,18 @@ QString withSuffix(QString name, const QString &suffix)
     if (!name.isEmpty() && !suffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + suffix;
     return name;
+}
+
+// The extension of a name filter's first pattern: "FLAC (*.flac)" gives "flac".
+QString suffixOfFilter(const QString &filter)
+{
+    const qsizetype star = filter.indexOf(QLatin1String("*."));
+    if (star < 0)
+        return {};
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end] != QLatin1Char(' ') && filter[end] != QLatin1Char(')'))
+        ++end;
+    return filter.mid(star + 2, end - star - 2).toLower();
 }
 } // namespace
 
@@ -83,9 +97,27 @@ QString QtDialogs::saveFileName(QWidget *owner, const FileDialogRequest &req)
     // QFileDialog asks before replacing an existing file (DontConfirmOverwrite unset).
     if (!req.initialName.isEmpty())
         dlg.selectFile(req.initialName);
+    const QStringList types = req.filter.split(QStringLiteral(";;"));
+    if (types.size() > 1) {
+        // Several types: the chosen one's extension is the default, and a
+        // name that does not end in one of the types gets it.
+        dlg.selectNameFilter(types.constFirst());
+        dlg.setDefaultSuffix(suffixOfFilter(types.constFirst()));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                         [&dlg](const QString &filter) { dlg.setDefaultSuffix(suffixOfFilter(filter)); });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
-    return withSuffix(dlg.selectedFiles().constFirst(), req.defaultSuffix);
+    QString name = dlg.selectedFiles().constFirst();
+    if (types.size() > 1) {
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        const bool known = std::any_of(types.begin(), types.end(),
+                                       [&](const QString &t) { return suffixOfFilter(t) == suffix; });
+        if (!known)
+            name += QLatin1Char('.') + suffixOfFilter(dlg.selectedNameFilter());
+        return name;
+    }
+    return withSuffix(name, req.defaultSuffix);
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &start,

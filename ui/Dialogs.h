@@ -17,7 +17,10 @@ enum class MsgResult { Ok, Yes, No };
 
 struct FileDialogRequest {
     QString caption;
-    QString filter;           // Qt form, e.g. "Zarvelo Nota Listesi (*.Znl *.znl)"
+    // Qt form, e.g. "Zarvelo Nota Listesi (*.Znl *.znl)". Several types
+    // separated by ";;" in a save dialog: the chosen type's extension is
+    // added to a name that does not end in one of them.
+    QString filter;
     QString defaultSuffix;    // "znl" / "txt": added to a name typed without one
     QString initialName;      // preset file name (usually empty)
 };

@@ -130,3 +130,30 @@ TEST(RealDialogs, InputBoxCancelGivesTheInitialText)
     EXPECT_EQ(d.inputBox(nullptr, QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("500")),
               QStringLiteral("250"));
 }
+
+TEST(RealDialogs, SaveDialogOfSeveralTypesAddsTheChosenOnesExtension)
+{
+    QTemporaryDir dir;
+    QtDialogs d;
+    const FileDialogRequest req{QStringLiteral("Ses"), QStringLiteral("WAV (*.wav);;FLAC (*.flac)"),
+                                QStringLiteral("wav"), QString()};
+    const struct { const char *typed; int type; const char *saved; } cases[] = {
+        {"tune", 0, "tune.wav"},
+        {"tune", 1, "tune.flac"},
+        {"tune.flac", 0, "tune.flac"}, // a name of one of the types keeps its own
+        {"tune.v2", 1, "tune.v2.flac"},
+    };
+    for (const auto &c : cases) {
+        whenShown<QFileDialog>([&](QFileDialog *dlg) {
+            const QStringList filters = dlg->nameFilters();
+            ASSERT_EQ(filters.size(), 2);
+            dlg->selectNameFilter(filters[c.type]);
+            emit dlg->filterSelected(filters[c.type]);
+            auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(edit);
+            edit->setText(dir.path() + QLatin1Char('/') + QString::fromUtf8(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(d.saveFileName(nullptr, req), dir.path() + QLatin1Char('/') + QString::fromUtf8(c.saved)) << c.typed;
+    }
+}
