@@ -134,6 +134,10 @@ public:
     void openList();
     void openFromCommandLine(const QString &fileName);
     void saveList();
+    // The numeric list as a sound file (WAV or FLAC, by the type chosen)
+    // and as a MIDI file.
+    void saveSound();
+    void saveMidi();
     void exportText();
     void selectListLine();
     void listDoubleClicked();
@@ -215,6 +219,9 @@ private:
     void stopPlaybackFirst();
     void focusList();
     bool askToStopRecording();
+    // The start of the sound and MIDI exports, as of Save: nothing for an
+    // empty list, the recording question, then the save dialog's name.
+    QString askExportName(const QString &caption, const QString &filter, const QString &suffix);
     void noteMouseEnter(int code);
     void noteMouseLeave(int code);
     void appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun);

@@ -4,16 +4,21 @@
 
 #include "core/IntText.h"
 #include "core/NoteTable.h"
+#include "core/ScopeGuard.h"
 #include "document/EditHistory.h"
+#include "document/Exports.h"
+#include "document/MidiFile.h"
 #include "document/NoteEdits.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
+#include "document/SoundFile.h"
 #include "ui/ChangePanel.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 #include "ui/NoteListView.h"
 #include "ui/QtEventPump.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +27,8 @@ namespace sev {
 
 namespace {
 const QString kNoteFilter = QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)");
+const QString kMidiFilter = QString::fromUtf8("MIDI Dosyası (*.mid *.midi)");
+const QString kSoundFilter = QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)");
 const QString kTextFilter = QStringLiteral("Metin Belgesi (*.txt)");
 // The note commands that find no line to work on say so with one text.
 const QString kNothingToChange = QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı...");
@@ -92,7 +99,8 @@ void MainWindow::openList()
         return;
     QString fileName = m_openFileName;
     if (!m_window.CommandLineOpen) {
-        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter, QStringLiteral("znl"), QString()};
+        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter + QStringLiteral(";;") + kMidiFilter,
+                              QStringLiteral("znl"), QString()};
         ModalScope modal;
         fileName = dialogs().openFileName(this, req);
         if (fileName.isEmpty())
@@ -100,14 +108,17 @@ void MainWindow::openList()
     }
     stopPlaybackFirst();
     setEnabled(false);
+    int moved = 0;
     try {
-        openNoteFile(*m_notes, fileName);
+        moved = openAnyFile(*m_notes, fileName);
     } catch (...) {
         setEnabled(true);
         throw;
     }
     setEnabled(true);
     recountLabel();
+    if (isMidiPath(fileName))
+        setStatusText(QString::fromUtf8("MIDI Dosyası Açıldı... En Yakın Sese Taşınan Nota: %1").arg(moved));
     if (!m_window.CommandLineOpen)
         focusList();
 }
@@ -133,6 +144,40 @@ void MainWindow::saveList()
     if (fileName.isEmpty())
         return;
     saveNoteFile(*m_notes, fileName);
+    focusList();
+}
+
+QString MainWindow::askExportName(const QString &caption, const QString &filter, const QString &suffix)
+{
+    if (m_notes->count() == 0 || !askToStopRecording())
+        return {};
+    FileDialogRequest req{caption, filter, suffix, QString()};
+    ModalScope modal;
+    return dialogs().saveFileName(this, req);
+}
+
+void MainWindow::saveSound()
+{
+    const QString fileName = askExportName(QString::fromUtf8("Ses Dosyası Olarak Kaydet"), kSoundFilter,
+                                           QStringLiteral("wav"));
+    if (fileName.isEmpty())
+        return;
+    // A long tune takes a few seconds to render on this thread, which a
+    // running playback also needs: it ends first.
+    stopPlaybackFirst();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
+    saveSoundFile(*m_notes, fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav));
+    focusList();
+}
+
+void MainWindow::saveMidi()
+{
+    const QString fileName = askExportName(QStringLiteral("MIDI Olarak Kaydet"),
+                                           QString::fromUtf8("MIDI Dosyası (*.mid)"), QStringLiteral("mid"));
+    if (fileName.isEmpty())
+        return;
+    saveMidiFile(*m_notes, fileName);
     focusList();
 }
 

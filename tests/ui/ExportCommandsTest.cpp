@@ -1,0 +1,149 @@
+// The sound and MIDI exports and the opening of MIDI files, driven through
+// the main window's menu with scripted answers.
+#include "document/MidiFile.h"
+#include "document/NoteFile.h"
+#include "document/NoteList.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/CommandMap.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace sev;
+using namespace sevtest;
+
+namespace {
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainWindow::Options o;
+        o.sound = &sink;
+        o.clock = &clock;
+        o.pump = &pump;
+        form = std::make_unique<MainWindow>(o);
+        form->startUp();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void fill(std::initializer_list<const char *> lines)
+    {
+        for (const char *l : lines)
+            form->notes().append(QString::fromUtf8(l));
+        form->recountLabel();
+    }
+    QAction *entry(const char *name) { return form->commands().menu()->findChild<QAction *>(QString::fromLatin1(name)); }
+    void trigger(const char *name)
+    {
+        QAction *a = entry(name);
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    }
+    QStringList notes() const { return form->notes().noteLines(); }
+    QString path(const char *name) const { return dir.path() + QLatin1Char('/') + QString::fromUtf8(name); }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    FakePump pump{clock};
+    RecordingSink sink;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> form;
+};
+
+} // namespace
+
+TEST_F(Export, FileMenuOffersTheExports)
+{
+    QMenu *file = form->commands().menu()->findChild<QMenu *>(QStringLiteral("menu-file"));
+    ASSERT_TRUE(file);
+    QStringList captions;
+    for (QAction *a : file->actions())
+        captions << a->text();
+    EXPECT_TRUE(captions.contains(QString::fromUtf8("Ses Dosyası Olarak Kaydet..."))) << captions.join('|').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("MIDI Olarak Kaydet...")));
+}
+
+TEST_F(Export, SoundAndMidiFilesOfTheList)
+{
+    // Nothing to export: no dialog.
+    trigger("menu-save-sound");
+    trigger("menu-save-midi");
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    fill({"00=0", "05=120", "12=300"});
+    dialogs.fileNames.push_back(path("tune.flac"));
+    trigger("menu-save-sound");
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.last().filter,
+              QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)"));
+    EXPECT_TRUE(readWholeFile(path("tune.flac")).startsWith("fLaC"));
+
+    dialogs.fileNames.push_back(path("tune.wav"));
+    trigger("menu-save-sound");
+    EXPECT_TRUE(readWholeFile(path("tune.wav")).startsWith("RIFF"));
+
+    dialogs.fileNames.push_back(path("tune.mid"));
+    trigger("menu-save-midi");
+    EXPECT_EQ(dialogs.requests.last().defaultSuffix, QStringLiteral("mid"));
+    EXPECT_EQ(readWholeFile(path("tune.mid")), midiFileOf(notes(), QStringLiteral("tune")));
+
+    // A folder in the way: the general error handler says so, nothing else changes.
+    QDir(dir.path()).mkdir(QStringLiteral("taken.wav"));
+    dialogs.fileNames.push_back(path("taken.wav"));
+    trigger("menu-save-sound");
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("Cannot create file")));
+    EXPECT_EQ(notes().size(), 3);
+}
+
+TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
+{
+    // C4 (DO-İ), then C#4, which is not on the pad, 250 ms later.
+    const QByteArray midi = QByteArray::fromHex("4D546864000000060000000101F4"
+                                                "4D54726B0000000D" "00903C64" "817A903D64" "00FF2F00");
+    {
+        QFile f(path("song.mid"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(midi);
+    }
+    dialogs.fileNames.push_back(path("song.mid"));
+    form->runMenuCommand(QStringLiteral("open-list"));
+    EXPECT_TRUE(dialogs.requests.last().filter.contains(QStringLiteral("*.mid *.midi")));
+    EXPECT_EQ(notes(), QStringList({"08=0", "08=250"}));
+    EXPECT_EQ(form->notes().displayLine(0), QString::fromUtf8("DO-İ (08)"));
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 2"));
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MIDI Dosyası Açıldı... En Yakın Sese Taşınan Nota: 1"));
+
+    // A broken MIDI file: reported, the list stays.
+    {
+        QFile f(path("broken.mid"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(midi.left(midi.size() - 3));
+    }
+    dialogs.fileNames.push_back(path("broken.mid"));
+    form->runMenuCommand(QStringLiteral("open-list"));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("is not a MIDI file that can be read")));
+    EXPECT_EQ(notes(), QStringList({"08=0", "08=250"}));
+    EXPECT_TRUE(form->isEnabled());
+
+    // From the command line (and the file manager) as well: a window started
+    // with the file's name.
+    MainWindow::Options o;
+    o.sound = &sink;
+    o.clock = &clock;
+    o.pump = &pump;
+    o.arguments = QStringList{path("song.mid")};
+    MainWindow started(o);
+    started.startUp();
+    EXPECT_EQ(started.notes().noteLines(), QStringList({"08=0", "08=250"}));
+}
