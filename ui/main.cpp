@@ -2,6 +2,7 @@
 #include "core/AudioOutput.h"
 #include "resources/app/AppResources.h"
 #include "ui/AppSetup.h"
+#include "ui/CommandLine.h"
 #include "ui/Program.h"
 #include "ui/MainWindow.h"
 
@@ -12,10 +13,21 @@
 
 int main(int argc, char **argv)
 {
+    // --help, --version and --export run without a window (and without a
+    // display).
+    QStringList commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine.append(QString::fromLocal8Bit(argv[i]));
+    {
+        QTextStream out(stdout), err(stderr);
+        if (const auto code = sev::runWithoutWindow(commandLine, out, err))
+            return *code;
+    }
+
     QApplication app(argc, argv);
     sev::initAppResources();
     QApplication::setApplicationName(QStringLiteral("Sevrinto"));
-    QApplication::setApplicationVersion(QStringLiteral("3.3.0.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(sev::ProgramVersion));
     QApplication::setDesktopFileName(QStringLiteral("sevrinto"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/sevrinto.svg")));
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))

@@ -1,0 +1,87 @@
+#include "ui/CommandLine.h"
+
+#include "core/Errors.h"
+#include "document/Exports.h"
+
+#include <new>
+
+namespace sev {
+
+namespace {
+
+const char16_t HelpText[] =
+    u"Kullanım: sevrinto [DOSYA]\n"
+    u"          sevrinto --export LİSTE ÇIKTI\n"
+    u"\n"
+    u"Bilgisayar klavyesiyle çalınan bir saz.\n"
+    u"\n"
+    u"DOSYA bir nota listesi (*.znl) ya da bir MIDI dosyası (*.mid, *.midi) olabilir;\n"
+    u"pencere onu açarak başlar.\n"
+    u"\n"
+    u"  --export LİSTE ÇIKTI  pencere açmadan LİSTE'yi (nota listesi ya da MIDI dosyası)\n"
+    u"                        ÇIKTI'ya yazar; türü ÇIKTI'nın uzantısından anlaşılır:\n"
+    u"                        .wav ya da .flac (ses, 48 kHz, 16 bit, stereo), .mid (MIDI),\n"
+    u"                        .znl (nota listesi)\n"
+    u"  --help                bu yardımı gösterir\n"
+    u"  --version             sürümü gösterir\n"
+    u"\n"
+    u"Çıkış kodu: başarıda 0, hatada 1 (hata iletisi standart hata çıkışına yazılır;\n"
+    u"yarım bir dosya bırakılmaz).\n";
+
+QString text(const char16_t *s) { return QString::fromUtf16(s); }
+
+int fail(QTextStream &err, const QString &message)
+{
+    err << "sevrinto: " << message << '\n';
+    err.flush();
+    return 1;
+}
+
+int runExport(const QString &input, const QString &output, QTextStream &out, QTextStream &err)
+{
+    const auto kind = fileKindOf(output);
+    if (!kind)
+        return fail(err, text(u"\"%1\": bilinmeyen çıktı türü; ÇIKTI .wav, .flac, .mid ya da .znl ile bitmeli.")
+                             .arg(output));
+    try {
+        NoteList list;
+        const int moved = openAnyFile(list, input);
+        writeAs(list, output, *kind);
+        if (moved > 0) {
+            out << text(u"%1 nota, tablodaki en yakın notaya taşındı.\n").arg(moved);
+            out.flush();
+        }
+    } catch (const CommandError &e) {
+        return fail(err, e.text());
+    } catch (const std::bad_alloc &) {
+        return fail(err, QStringLiteral("Out of memory."));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<int> runWithoutWindow(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")))
+        return std::nullopt;
+    const QString &option = arguments.first();
+    if (option == QLatin1String("--help")) {
+        out << text(HelpText);
+        out.flush();
+        return 0;
+    }
+    if (option == QLatin1String("--version")) {
+        out << "Sevrinto " << ProgramVersion << '\n';
+        out.flush();
+        return 0;
+    }
+    if (option == QLatin1String("--export")) {
+        if (arguments.size() != 3)
+            return fail(err, text(u"--export iki dosya adı ister: --export LİSTE ÇIKTI (bkz. sevrinto --help)"));
+        return runExport(arguments[1], arguments[2], out, err);
+    }
+    return fail(err, text(u"bilinmeyen seçenek \"%1\" (bkz. sevrinto --help)").arg(option));
+}
+
+} // namespace sev
