@@ -118,7 +118,7 @@ void MainWindow::openList()
     setEnabled(true);
     recountLabel();
     if (isMidiPath(fileName))
-        setStatusText(QString::fromUtf8("MIDI Dosyası Açıldı... En Yakın Sese Taşınan Nota: %1").arg(moved));
+        setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
     if (!m_window.CommandLineOpen)
         focusList();
 }

@@ -121,7 +121,7 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     EXPECT_EQ(notes(), QStringList({"08=0", "08=250"}));
     EXPECT_EQ(form->notes().displayLine(0), QString::fromUtf8("DO-İ (08)"));
     EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 2"));
-    EXPECT_EQ(form->statusText(), QString::fromUtf8("MIDI Dosyası Açıldı... En Yakın Sese Taşınan Nota: 1"));
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MIDI Açıldı... Taşınan Nota: 1"));
 
     // A broken MIDI file: reported, the list stays.
     {
