@@ -154,9 +154,9 @@ void MainWindow::buildMenu()
     c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [this] { newList(); });
     c.addEntry(file, "menu-open-list", QString::fromUtf8("Aç..."), 14, 16463, [this] { action(QStringLiteral("open-list"))->execute(); });
     c.addEntry(file, "menu-save-list", QStringLiteral("Kaydet..."), 15, 16467, [this] { saveList(); });
+    c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
     c.addEntry(file, "menu-save-sound", QString::fromUtf8("Ses Dosyası Olarak Kaydet..."), -1, 0, [this] { saveSound(); });
     c.addEntry(file, "menu-save-midi", QStringLiteral("MIDI Olarak Kaydet..."), -1, 0, [this] { saveMidi(); });
-    c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
     m->addSeparator();
     c.addEntry(m, act("toggle-list"));
     QMenu *ops = sub(m, "menu-note-edits", QString::fromUtf8("Nota İşlemleri"), 7);
