@@ -21,9 +21,10 @@ constexpr auto CalibrationTime = milliseconds(250);
 // How long a stream may take to ask for its first buffers, and to settle.
 constexpr auto StartTimeout = milliseconds(3000);
 constexpr auto SettleTime = milliseconds(100);
-// How often a lost or missing device is tried again: a server that comes back
-// takes a while to start streaming, and the sound must be back within 2 s.
-constexpr auto RetryEvery = milliseconds(200);
+// How often a lost or missing device is tried again (it is back within 2 s).
+// Not much sooner: tried every 200 ms, a PipeWire server still starting up was
+// now and then reached through its PulseAudio layer instead of natively.
+constexpr auto RetryEvery = milliseconds(500);
 constexpr auto WatchEvery = milliseconds(100);
 constexpr int AudioThreadPriority = 10;
 constexpr std::int64_t OverWindowNs = 5'000'000'000;
