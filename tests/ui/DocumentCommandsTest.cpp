@@ -3,6 +3,7 @@
 #include "document/NoteList.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowFixture.h"
 #include "ui/Action.h"
 #include "ui/NoteListView.h"
 #include "ui/ChangePanel.h"
@@ -37,32 +38,16 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-class Doc : public ::testing::Test {
+class Doc : public WindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindow::Options o;
-        o.sound = &sink;
-        o.clock = &clock;
-        o.pump = &pump;
-        form = std::make_unique<MainWindow>(o);
-        form->loadSettingsHook = [this] {
+        openWindow([this] {
             form->ownState().TimeStep = 500;
             form->setTimeCaptions(500);
-        };
-        form->startUp();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        });
     }
-    void fill(std::initializer_list<const char *> lines)
-    {
-        for (const char *l : lines)
-            form->notes().append(QString::fromUtf8(l));
-        form->recountLabel();
-    }
-    QStringList notes() const { return form->notes().noteLines(); }
     QStringList shown() const { return form->notes().displayLines(); }
-    QString path(const char *name) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(name); }
     const AskedMessage &lastMessage() const { return dialogs.messages.last(); }
     void run(const char *name) { form->runMenuCommand(QString::fromLatin1(name)); }
     // A recording that counts on until the scripted action runs.
@@ -75,13 +60,6 @@ protected:
         });
         QTest::keyClick(form.get(), Qt::Key_A);
     }
-
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakePump pump{clock};
-    RecordingSink sink;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace

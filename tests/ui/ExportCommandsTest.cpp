@@ -5,6 +5,7 @@
 #include "document/NoteList.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowFixture.h"
 #include "ui/CommandMap.h"
 #include "ui/MainWindow.h"
 
@@ -21,41 +22,15 @@ using namespace sevtest;
 
 namespace {
 
-class Export : public ::testing::Test {
+class Export : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindow::Options o;
-        o.sound = &sink;
-        o.clock = &clock;
-        o.pump = &pump;
-        form = std::make_unique<MainWindow>(o);
-        form->startUp();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void fill(std::initializer_list<const char *> lines)
-    {
-        for (const char *l : lines)
-            form->notes().append(QString::fromUtf8(l));
-        form->recountLabel();
-    }
-    QAction *entry(const char *name) { return form->commands().menu()->findChild<QAction *>(QString::fromLatin1(name)); }
+    void SetUp() override { openWindow(); }
     void trigger(const char *name)
     {
         QAction *a = entry(name);
         ASSERT_TRUE(a) << name;
         a->trigger();
     }
-    QStringList notes() const { return form->notes().noteLines(); }
-    QString path(const char *name) const { return dir.path() + QLatin1Char('/') + QString::fromUtf8(name); }
-
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakePump pump{clock};
-    RecordingSink sink;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace

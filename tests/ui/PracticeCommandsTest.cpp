@@ -6,6 +6,7 @@
 #include "settings/VirtualKeys.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WindowFixture.h"
 #include "ui/ChangePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListModel.h"
@@ -25,23 +26,15 @@ using namespace std::chrono;
 
 namespace {
 
-class Practice : public ::testing::Test {
+class Practice : public WindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindow::Options o;
-        o.sound = &sink;
-        o.clock = &clock;
-        o.pump = &pump;
-        form = std::make_unique<MainWindow>(o);
-        form->loadSettingsHook = [this] {
+        openWindow([this] {
             form->ownState().TimeStep = 500;
             form->ownState().PlaySpeed = storedSpeed;
             form->setTimeCaptions(500);
-        };
-        form->startUp();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        });
     }
     void fill(std::initializer_list<const char *> lines)
     {
@@ -64,11 +57,6 @@ protected:
         form->ui().noteListView->setSelectedIndex(row);
         form->selectListLine();
     }
-    QAction *entry(const char *name) const
-    {
-        return form->commands().menu()->findChild<QAction *>(QString::fromLatin1(name));
-    }
-    QStringList notes() const { return form->notes().noteLines(); }
     QString total() const { return form->ui().noteCountLabel->text(); }
     std::vector<int> playedCodes() const
     {
@@ -79,11 +67,6 @@ protected:
     }
 
     int storedSpeed = 100;
-    FakeClock clock;
-    FakePump pump{clock};
-    RecordingSink sink;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> form;
 };
 
 QString totalText(int n) { return QString::fromUtf8("Toplam Nota Sayısı : ") + QString::number(n); }
