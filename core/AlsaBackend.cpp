@@ -6,6 +6,8 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -137,6 +139,34 @@ private:
 };
 
 } // namespace
+
+std::vector<AudioDevice> listAlsaDevices()
+{
+    std::vector<AudioDevice> devices;
+    void **hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+        return devices;
+    for (void **h = hints; *h; ++h) {
+        char *name = snd_device_name_get_hint(*h, "NAME");
+        char *description = snd_device_name_get_hint(*h, "DESC");
+        char *io = snd_device_name_get_hint(*h, "IOID");
+        // No IOID: a device for both directions.
+        if (name && (!io || std::string_view(io) == "Output") && std::string_view(name) != "null") {
+            std::string text = description ? description : name;
+            // Descriptions come in two lines: the card, then the use.
+            for (char &c : text) {
+                if (c == '\n')
+                    c = ' ';
+            }
+            devices.push_back({name, text});
+        }
+        std::free(name);
+        std::free(description);
+        std::free(io);
+    }
+    snd_device_name_free_hint(hints);
+    return devices;
+}
 
 std::unique_ptr<AudioBackend> makeAlsaBackend()
 {

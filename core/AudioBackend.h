@@ -13,12 +13,22 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace sev {
 
 struct BackendConfig {
     std::string device;      // the server's or the card's name for it; empty: the default
     int latencyMs = 0;       // 0: the lowest the device sustains
+    bool operator==(const BackendConfig &) const = default;
+};
+
+// An output device as a backend lists it: the name it is opened (and kept)
+// by, and the text a user recognises it by.
+struct AudioDevice {
+    std::string name;
+    std::string description;
+    bool operator==(const AudioDevice &) const = default;
 };
 
 // What an audio thread tells the supervisor, all lock-free.
@@ -85,6 +95,14 @@ std::unique_ptr<AudioBackend> makePipeWireBackend();
 std::unique_ptr<AudioBackend> makePulseBackend();
 std::unique_ptr<AudioBackend> makeAlsaBackend();
 std::unique_ptr<AudioBackend> makeSdlBackend();
+
+// The output devices each backend offers, through a connection of their own
+// (never the playing stream's): PipeWire's and PulseAudio's sinks, ALSA's
+// playback devices, SDL's. Empty when the server does not answer in time.
+std::vector<AudioDevice> listPipeWireDevices();
+std::vector<AudioDevice> listPulseDevices();
+std::vector<AudioDevice> listAlsaDevices();
+std::vector<AudioDevice> listSdlDevices();
 
 // Real-time scheduling for an audio thread, the way desktop audio programs
 // get it: directly where the process may, otherwise through RTKit on the

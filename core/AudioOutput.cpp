@@ -88,8 +88,7 @@ AudioOutput::AudioOutput(Options options) : m_options(std::move(options))
 {
     if (!m_options.inBackground) {
         prepare();
-        std::lock_guard lock(m_mutex);
-        if (!tryOpen())
+        if (!tryOpen(m_options.config))
             report(Report::NoDevice);
     }
     m_thread = std::thread([this] { supervise(); });
@@ -103,7 +102,6 @@ AudioOutput::~AudioOutput()
     }
     m_wake.notify_all();
     m_thread.join();
-    std::lock_guard lock(m_mutex);
     closeDevice();
 }
 
@@ -111,9 +109,7 @@ void AudioOutput::prepare()
 {
     // Decoding and resampling the sounds once, before any device runs, so
     // the audio thread only copies.
-    auto engine = std::make_unique<MixEngine>(SoundBank::instance(), Duration::zero());
-    std::lock_guard lock(m_mutex);
-    m_engine = std::move(engine);
+    m_engine = std::make_unique<MixEngine>(SoundBank::instance(), Duration::zero());
     m_prepared.store(m_engine.get(), std::memory_order_release);
 }
 
@@ -130,14 +126,33 @@ std::vector<std::string> AudioOutput::order() const
     return {"pipewire", "pulse", "alsa", "sdl"};
 }
 
-bool AudioOutput::tryOpen()
+bool AudioOutput::tryOpen(const BackendConfig &config)
+{
+    if (tryOpenWith(config))
+        return true;
+    if (config.device.empty())
+        return false;
+    // The chosen device is not there (unplugged, renamed, or another
+    // server's name for it): the default plays, and that is said once.
+    BackendConfig fallback = config;
+    fallback.device.clear();
+    if (!tryOpenWith(fallback))
+        return false;
+    if (!m_fallbackSaid) {
+        m_fallbackSaid = true;
+        report(Report::Fallback);
+    }
+    return true;
+}
+
+bool AudioOutput::tryOpenWith(const BackendConfig &config)
 {
     for (const std::string &name : order()) {
         std::unique_ptr<AudioBackend> backend = makeBackend(name);
         if (!backend)
             continue;
         m_engine->restartTimeLine();
-        if (!backend->open(*m_engine, m_options.config))
+        if (!backend->open(*m_engine, config))
             continue;
         if (backend->fixedDelay() > Duration::zero()) {
             m_engine->setDelay(backend->fixedDelay());
@@ -171,8 +186,8 @@ bool AudioOutput::tryOpen()
             }
             m_engine->setDelay(std::max(m_engine->delay(), duration_cast<Duration>(nanoseconds(need + MarginNs))));
         }
-        goLive(std::move(backend), name, true);
-        return true;
+        if (goLive(std::move(backend), name, true))
+            return true;
     }
     return false;
 }
@@ -184,12 +199,15 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
         return false;
     }
     m_priorityAsked = askPriority(*backend);
-    m_backend = std::move(backend);
-    m_backendName = name;
     m_calibrated = calibrated;
     m_underrunsSeen = 0;
     m_needNs = 0;
     m_overSinceNs = 0;
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_backend = std::move(backend);
+        m_backendName = name;
+    }
     m_live.store(m_engine.get(), std::memory_order_release);
     m_open.store(true, std::memory_order_release);
     report(Report::Playing);
@@ -200,12 +218,16 @@ void AudioOutput::closeDevice()
 {
     m_open.store(false, std::memory_order_release);
     m_live.store(nullptr, std::memory_order_release);
-    if (m_backend) {
-        m_underrunsBefore += m_backend->meter().underruns();
-        m_backend->close();
-        m_backend.reset();
+    std::unique_ptr<AudioBackend> backend;
+    {
+        std::lock_guard lock(m_stateMutex);
+        backend = std::move(m_backend);
+        if (backend)
+            m_underrunsBefore += backend->meter().underruns();
+        m_backendName.clear();
     }
-    m_backendName.clear();
+    if (backend)
+        backend->close();
 }
 
 void AudioOutput::supervise()
@@ -213,22 +235,38 @@ void AudioOutput::supervise()
     if (!m_prepared.load(std::memory_order_acquire))
         prepare();
     std::unique_lock lock(m_mutex);
+    if (m_options.openWhenConfigured)
+        m_wake.wait(lock, [this] { return m_stop || m_reconfigure; });
+    const auto woken = [this] { return m_stop || m_reconfigure; };
     while (!m_stop) {
+        const BackendConfig config = m_options.config;
         if (m_reconfigure) {
             m_reconfigure = false;
+            lock.unlock();
             closeDevice();
+            // Another device or latency: the delay is measured afresh, and
+            // may come out smaller than before.
+            m_engine->setDelay(Duration::zero());
             m_grown = false;
-            if (!tryOpen())
+            m_fallbackSaid = false;
+            if (!tryOpen(config))
                 report(Report::NoDevice);
+            lock.lock();
+            continue;
         }
         if (m_backend) {
+            lock.unlock();
             watch();
-            m_wake.wait_for(lock, WatchEvery);
+            lock.lock();
+            m_wake.wait_for(lock, WatchEvery, woken);
         } else {
-            if (tryOpen())
-                continue;
-            report(Report::NoDevice);
-            m_wake.wait_for(lock, RetryEvery);
+            lock.unlock();
+            const bool opened = tryOpen(config);
+            if (!opened)
+                report(Report::NoDevice);
+            lock.lock();
+            if (!opened)
+                m_wake.wait_for(lock, RetryEvery, woken);
         }
     }
 }
@@ -298,26 +336,49 @@ void AudioOutput::report(Report what)
 {
     // Loss and absence are said once each; a device that plays is always said
     // (with the delay it now has).
-    if (what != Report::Playing && what == m_reported)
+    std::string backend;
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (what != Report::Playing && what == m_reported)
+            return;
+        if (what == Report::NoDevice && m_reported == Report::Lost)
+            return;
+        m_reported = what;
+        backend = m_backendName;
+    }
+    if (!m_options.status)
         return;
-    if (what == Report::NoDevice && m_reported == Report::Lost)
-        return;
-    m_reported = what;
-    if (m_options.status)
-        m_options.status(statusTextLocked(), what == Report::Playing);
+    Event event = Event::Playing;
+    switch (what) {
+    case Report::NoDevice: event = Event::NoDevice; break;
+    case Report::Lost: event = Event::Lost; break;
+    case Report::Fallback: event = Event::Fallback; break;
+    default: break;
+    }
+    m_options.status(statusTextFor(what, backend), event);
 }
 
-QString AudioOutput::statusTextLocked() const
+namespace {
+
+QString delayText(Duration delay)
 {
-    switch (m_reported) {
+    // Turkish writes a decimal comma.
+    return QString::number(duration<double, std::milli>(delay).count(), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+QString AudioOutput::statusTextFor(Report what, const std::string &backend) const
+{
+    switch (what) {
     case Report::Playing:
-        return QStringLiteral("Ses: %1, gecikme %2 ms")
-            .arg(displayName(m_backendName))
-            .arg(duration<double, std::milli>(m_engine->delay()).count(), 0, 'f', 1);
+        return QStringLiteral("Ses: %1, gecikme %2 ms").arg(displayName(backend), delayText(outputDelay()));
     case Report::NoDevice:
         return QStringLiteral("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
     case Report::Lost:
         return QStringLiteral("Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
+    case Report::Fallback:
+        return QStringLiteral("Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.");
     case Report::None:
         break;
     }
@@ -326,8 +387,26 @@ QString AudioOutput::statusTextLocked() const
 
 QString AudioOutput::statusText() const
 {
-    std::lock_guard lock(m_mutex);
-    return statusTextLocked();
+    Report what;
+    std::string backend;
+    {
+        std::lock_guard lock(m_stateMutex);
+        what = m_reported;
+        backend = m_backendName;
+    }
+    return statusTextFor(what, backend);
+}
+
+QString AudioOutput::indicatorText() const
+{
+    std::string backend;
+    {
+        std::lock_guard lock(m_stateMutex);
+        backend = m_backendName;
+    }
+    if (backend.empty() || !isOpen())
+        return QStringLiteral("Ses yok");
+    return QStringLiteral("%1 · %2 ms").arg(displayName(backend), delayText(outputDelay()));
 }
 
 void AudioOutput::playNoteSound(int code, TimePoint cause)
@@ -352,20 +431,49 @@ Duration AudioOutput::outputDelay() const
 
 std::string AudioOutput::backendName() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_stateMutex);
     return m_backendName;
 }
 
 int AudioOutput::bufferFrames() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_stateMutex);
     return m_backend ? m_backend->bufferFrames() : 0;
 }
 
 int AudioOutput::underruns() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_stateMutex);
     return m_underrunsBefore + (m_backend ? m_backend->meter().underruns() : 0);
+}
+
+BackendConfig AudioOutput::config() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_options.config;
+}
+
+std::vector<AudioDevice> AudioOutput::devices() const
+{
+    std::vector<std::string> names;
+    if (const std::string playing = backendName(); !playing.empty())
+        names = {playing};
+    else
+        names = order();
+    for (const std::string &name : names) {
+        std::vector<AudioDevice> list;
+        if (name == "pipewire")
+            list = listPipeWireDevices();
+        else if (name == "pulse")
+            list = listPulseDevices();
+        else if (name == "alsa")
+            list = listAlsaDevices();
+        else if (name == "sdl")
+            list = listSdlDevices();
+        if (!list.empty())
+            return list;
+    }
+    return {};
 }
 
 void AudioOutput::reconfigure(const BackendConfig &config)

@@ -8,6 +8,8 @@
 // the buffer once after an underrun, asks real-time priority for the audio
 // thread, and when the device is lost keeps the program silent and opens it
 // again as soon as it is back. It says each change once through `status`.
+// A device chosen by name that cannot be opened gives way to the default,
+// which is said once too.
 #include "core/AudioBackend.h"
 #include "core/MixEngine.h"
 #include "core/TimeBase.h"
@@ -33,6 +35,14 @@ public:
     static constexpr int SdlBufferFrames = 96;
     static constexpr Duration SdlDelay = std::chrono::microseconds(3000);
 
+    // What a status text tells.
+    enum class Event {
+        Playing,   // a device plays (first, again, or with another delay)
+        NoDevice,  // none could be opened
+        Lost,      // the playing one went away
+        Fallback,  // the chosen device could not be opened; the default plays
+    };
+
     struct Options {
         // "pipewire", "pulse", "alsa" or "sdl"; empty: SEVRINTO_AUDIO, else automatic.
         std::string backend;
@@ -40,9 +50,12 @@ public:
         // Prepare the sounds and open the device on the supervising thread,
         // so start-up does not wait for them.
         bool inBackground = false;
+        // With inBackground: prepare at once, but open no device before the
+        // first reconfigure() (the user's device and latency, read later).
+        bool openWhenConfigured = false;
         // Called on the supervising thread with a Turkish text for the
-        // status; `playing` tells a device that plays from a lost or missing one.
-        std::function<void(const QString &text, bool playing)> status;
+        // status and what it tells.
+        std::function<void(const QString &text, Event event)> status;
     };
 
     AudioOutput();
@@ -65,10 +78,18 @@ public:
     int bufferFrames() const;
     // Underruns the device reported since start.
     int underruns() const;
-    // Opens the device again with other settings (device, latency).
+    // Opens the device again with other settings (device, latency). Returns
+    // at once; the supervising thread does the work.
     void reconfigure(const BackendConfig &config);
+    BackendConfig config() const;
+    // The output devices of the backend that plays (or of the first that
+    // answers). Talks to the server: call it off the window's thread.
+    std::vector<AudioDevice> devices() const;
     // The status text for the current state.
     QString statusText() const;
+    // A short text of what plays, for a corner of the window: the backend and
+    // the delay in use ("PipeWire · 11,5 ms"), or "Ses yok".
+    QString indicatorText() const;
 
     // Onsets placed since the last call, oldest first (for benchmarks).
     std::vector<OnsetRecord> takeOnsets();
@@ -76,33 +97,40 @@ public:
     std::int64_t framesRendered() const;
 
 private:
-    enum class Report { None, Playing, NoDevice, Lost };
+    enum class Report { None, Playing, NoDevice, Lost, Fallback };
 
     void prepare();
-    bool tryOpen();
+    bool tryOpen(const BackendConfig &config);
+    bool tryOpenWith(const BackendConfig &config);
     bool goLive(std::unique_ptr<AudioBackend> backend, const std::string &name, bool calibrated);
     void closeDevice();
     void supervise();
     void watch();
     void report(Report what);
-    QString statusTextLocked() const;
+    QString statusTextFor(Report what, const std::string &backend) const;
     std::vector<std::string> order() const;
 
-    Options m_options;
+    Options m_options;                        // config guarded by m_mutex
     std::unique_ptr<MixEngine> m_engine;
     std::atomic<MixEngine *> m_prepared{nullptr}; // the engine once the sounds are ready
     std::atomic<MixEngine *> m_live{nullptr}; // the engine once a device plays
     std::atomic<bool> m_open{false};
 
-    mutable std::mutex m_mutex;               // guards the fields below and the wake-up
+    // Requests to the supervising thread; never held while a device opens.
+    mutable std::mutex m_mutex;
     mutable std::condition_variable m_wake;
-    std::unique_ptr<AudioBackend> m_backend;
-    std::string m_backendName;
     bool m_stop = false;
     bool m_reconfigure = false;
+
+    // What plays, for the other threads; held only for a moment.
+    mutable std::mutex m_stateMutex;
+    std::unique_ptr<AudioBackend> m_backend;  // replaced by the supervising thread only
+    std::string m_backendName;
+    Report m_reported = Report::None;
     int m_underrunsBefore = 0;                // of backends closed since start
 
     // Supervising thread only.
+    bool m_fallbackSaid = false;
     bool m_grown = false;
     bool m_calibrated = false;
     bool m_priorityAsked = false;
@@ -111,7 +139,6 @@ private:
     std::int64_t m_needNs = 0;
     std::int64_t m_overSinceNs = 0;   // when a buffer first came later than the delay allows
     std::int64_t m_overNeedNs = 0;
-    Report m_reported = Report::None;
 
     std::thread m_thread;
 };

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -40,6 +41,51 @@ std::string latencyText(int frames)
     return std::to_string(frames) + "/" + std::to_string(MixEngine::Rate);
 }
 
+// The sinks the server knows, read from its registry on a loop of our own:
+// every global is announced before the answer to a sync that follows the
+// registry's creation.
+struct SinkListing {
+    std::vector<AudioDevice> devices;
+    int syncSeq = -1;
+    bool done = false;
+    bool failed = false;
+
+    static void global(void *self, std::uint32_t, std::uint32_t, const char *type, std::uint32_t,
+                       const spa_dict *props)
+    {
+        if (!props || std::string_view(type) != PW_TYPE_INTERFACE_Node)
+            return;
+        const char *mediaClass = spa_dict_lookup(props, PW_KEY_MEDIA_CLASS);
+        const char *name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
+        if (!mediaClass || !name || std::string_view(mediaClass) != "Audio/Sink")
+            return;
+        const char *description = spa_dict_lookup(props, PW_KEY_NODE_DESCRIPTION);
+        if (!description)
+            description = spa_dict_lookup(props, PW_KEY_NODE_NICK);
+        static_cast<SinkListing *>(self)->devices.push_back({name, description ? description : name});
+    }
+    static void coreDone(void *self, std::uint32_t id, int seq)
+    {
+        auto *l = static_cast<SinkListing *>(self);
+        if (id == PW_ID_CORE && seq == l->syncSeq)
+            l->done = true;
+    }
+    static void coreError(void *self, std::uint32_t id, int, int, const char *)
+    {
+        if (id == PW_ID_CORE)
+            static_cast<SinkListing *>(self)->failed = true;
+    }
+};
+
+bool hasSink(const std::string &name)
+{
+    for (const AudioDevice &d : listPipeWireDevices()) {
+        if (d.name == name)
+            return true;
+    }
+    return false;
+}
+
 class PipeWireBackend final : public AudioBackend {
 public:
     PipeWireBackend()
@@ -58,6 +104,10 @@ public:
     {
         initOnce();
         m_engine = &engine;
+        // A sink that is not there would be replaced by the default without
+        // a word; the output falls back to the default itself and says so.
+        if (!config.device.empty() && !hasSink(config.device))
+            return false;
         int quantum = config.latencyMs > 0 ? config.latencyMs * MixEngine::Rate / 1000 : AutoQuantum;
         m_quantum.store(quantum, std::memory_order_relaxed);
 
@@ -234,6 +284,46 @@ private:
 };
 
 } // namespace
+
+std::vector<AudioDevice> listPipeWireDevices()
+{
+    initOnce();
+    SinkListing listing;
+    pw_loop *loop = pw_loop_new(nullptr);
+    if (!loop)
+        return {};
+    pw_context *context = pw_context_new(loop, nullptr, 0);
+    pw_core *core = context ? pw_context_connect(context, nullptr, 0) : nullptr;
+    if (core) {
+        pw_registry *registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
+        spa_hook registryListener{}, coreListener{};
+        pw_registry_events registryEvents{};
+        registryEvents.version = PW_VERSION_REGISTRY_EVENTS;
+        registryEvents.global = &SinkListing::global;
+        pw_core_events coreEvents{};
+        coreEvents.version = PW_VERSION_CORE_EVENTS;
+        coreEvents.done = &SinkListing::coreDone;
+        coreEvents.error = &SinkListing::coreError;
+        pw_registry_add_listener(registry, &registryListener, &registryEvents, &listing);
+        pw_core_add_listener(core, &coreListener, &coreEvents, &listing);
+        listing.syncSeq = pw_core_sync(core, PW_ID_CORE, 0);
+        const auto until = steady_clock::now() + ConnectTimeout;
+        pw_loop_enter(loop);
+        while (!listing.done && !listing.failed && steady_clock::now() < until)
+            pw_loop_iterate(loop, 50);
+        pw_loop_leave(loop);
+        spa_hook_remove(&registryListener);
+        spa_hook_remove(&coreListener);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy *>(registry));
+        pw_core_disconnect(core);
+    }
+    if (context)
+        pw_context_destroy(context);
+    pw_loop_destroy(loop);
+    if (!listing.done)
+        return {};
+    return listing.devices;
+}
 
 std::unique_ptr<AudioBackend> makePipeWireBackend()
 {

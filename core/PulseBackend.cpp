@@ -199,6 +199,60 @@ private:
 
 } // namespace
 
+std::vector<AudioDevice> listPulseDevices()
+{
+    struct Listing {
+        std::vector<AudioDevice> devices;
+        bool done = false;
+    } listing;
+    pa_mainloop *loop = pa_mainloop_new();
+    if (!loop)
+        return {};
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Sevrinto");
+    const auto until = steady_clock::now() + ConnectTimeout;
+    bool ready = false;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        while (steady_clock::now() < until) {
+            pa_mainloop_iterate(loop, 0, nullptr);
+            const pa_context_state_t s = pa_context_get_state(context);
+            if (s == PA_CONTEXT_READY) {
+                ready = true;
+                break;
+            }
+            if (!PA_CONTEXT_IS_GOOD(s))
+                break;
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    }
+    if (ready) {
+        const auto sink = [](pa_context *, const pa_sink_info *info, int eol, void *self) {
+            auto *l = static_cast<Listing *>(self);
+            if (eol != 0) {
+                l->done = true;
+                return;
+            }
+            if (info && info->name)
+                l->devices.push_back({info->name, info->description ? info->description : info->name});
+        };
+        if (pa_operation *op = pa_context_get_sink_info_list(context, sink, &listing)) {
+            while (!listing.done && steady_clock::now() < until &&
+                   pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
+                pa_mainloop_iterate(loop, 0, nullptr);
+                std::this_thread::sleep_for(milliseconds(1));
+            }
+            pa_operation_unref(op);
+        }
+    }
+    if (context) {
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    pa_mainloop_free(loop);
+    if (!listing.done)
+        return {};
+    return listing.devices;
+}
+
 std::unique_ptr<AudioBackend> makePulseBackend()
 {
     return std::make_unique<PulseBackend>();

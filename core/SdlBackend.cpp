@@ -83,6 +83,20 @@ private:
 
 } // namespace
 
+std::vector<AudioDevice> listSdlDevices()
+{
+    std::vector<AudioDevice> devices;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return devices;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        if (const char *name = SDL_GetAudioDeviceName(i, 0))
+            devices.push_back({name, name});
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return devices;
+}
+
 std::unique_ptr<AudioBackend> makeSdlBackend()
 {
     return std::make_unique<SdlBackend>();

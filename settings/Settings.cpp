@@ -8,7 +8,19 @@
 namespace sev {
 
 namespace {
-enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz };
+enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme };
+}
+
+std::int32_t latencyFromText(const QString &text)
+{
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    return ok && ms >= 1 && ms <= MaxSoundLatencyMs ? ms : 0;
+}
+
+QString latencyToText(std::int32_t ms)
+{
+    return ms >= 1 && ms <= MaxSoundLatencyMs ? QString::number(ms) : QStringLiteral("Otomatik");
 }
 
 TimeCaptions timeCaptions(std::int32_t step)
@@ -29,12 +41,16 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         state.TimeStep = DefaultTimeStep;
         state.ViewScale = 0;
         state.PlaySpeed = kNormalSpeed;
+        state.SoundDevice.clear();
+        state.SoundLatencyMs = 0;
         throw;
     }
 
     state.TimeStep = readIntOr(t[artirma], DefaultTimeStep);
     state.ViewScale = readIntOr(t[Gorunum], 0);
     state.PlaySpeed = speedFromText(t[Hiz]);
+    state.SoundDevice = t[SesAygiti].trimmed();
+    state.SoundLatencyMs = latencyFromText(t[Gecikme]);
     target.setTimeCaptions(state.TimeStep);
 
     // Each colour is converted when it is applied, so a bad text stops the
@@ -71,6 +87,8 @@ bool saveSettings(const SettingsStore &store, const SettingsTarget &target, cons
     t[artirma] = QString::number(state.TimeStep);
     t[Gorunum] = QString::number(state.ViewScale);
     t[Hiz] = QString::number(isPlaySpeed(state.PlaySpeed) ? state.PlaySpeed : kNormalSpeed);
+    t[SesAygiti] = state.SoundDevice;
+    t[Gecikme] = latencyToText(state.SoundLatencyMs);
     return store.writeAll(t, error);
 }
 

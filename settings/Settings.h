@@ -15,7 +15,16 @@ struct SettingsValues {
     std::int32_t TimeStep = 0;        // step of the all-notes time commands
     std::int32_t ViewScale = 0;       // view scale in per cent, 0 = designed size
     std::int32_t PlaySpeed = 100;     // playback speed in per cent (one of kPlaySpeeds)
+    QString SoundDevice;              // the output device's name; empty: the default
+    std::int32_t SoundLatencyMs = 0;  // asked latency in ms; 0: automatic
 };
+
+// The latencies a user may ask for, in ms; 0 is automatic.
+constexpr std::int32_t MaxSoundLatencyMs = 500;
+// "Otomatik", or a number of ms within 1..MaxSoundLatencyMs; anything else
+// reads as automatic.
+std::int32_t latencyFromText(const QString &text);
+QString latencyToText(std::int32_t ms);
 
 class SettingsTarget {
 public:

@@ -23,7 +23,7 @@ const std::array<QString, SettingCount> &settingNames()
         QStringLiteral("kc"), QStringLiteral("ir"), QStringLiteral("zr"),
         QStringLiteral("by"), QStringLiteral("bz"), QStringLiteral("lz"),
         QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum"),
-        QStringLiteral("Hiz")};
+        QStringLiteral("Hiz"), QStringLiteral("SesAygiti"), QStringLiteral("Gecikme")};
     return names;
 }
 
@@ -89,8 +89,13 @@ SettingTexts SettingsStore::readAll() const
             continue;
         // The INI reader turns "a,b" into a list and "@ByteArray(..)" into
         // bytes: only a plain string is a text value.
-        if (v.metaType().id() != QMetaType::QString)
+        if (v.metaType().id() != QMetaType::QString) {
+            // The sound values came later and never stop a start: anything
+            // but text there means the default.
+            if (i >= FirstLenientSetting)
+                continue;
             throw CommandError(QStringLiteral("Invalid data type for '%1'").arg(settingNames()[i]));
+        }
         texts[i] = v.toString();
     }
     return texts;

@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include "ui/QtEventPump.h"
+#include "ui/SoundSettingsDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -148,6 +149,15 @@ QString QtDialogs::inputBox(QWidget *owner, const QString &caption, const QStrin
     if (dlg.exec() != QDialog::Accepted)
         return initial; // Cancel gives back the initial text
     return dlg.textValue();
+}
+
+std::optional<SoundChoice> QtDialogs::soundSettings(QWidget *owner, const SoundSettingsRequest &request)
+{
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
+    SoundSettingsDialog dlg(owner, request);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.choice();
 }
 
 } // namespace sev

@@ -2,10 +2,14 @@
 // The one seam through which the program asks the user anything: message
 // boxes, file dialogs, the colour dialog and the input box. The window uses
 // QtDialogs; tests install a ScriptedDialogs (tests/support) that answers.
+#include "core/AudioBackend.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +29,20 @@ struct FileDialogRequest {
     QString initialName;      // preset file name (usually empty)
 };
 
+// The output device (its name; empty: the default) and the latency in ms
+// (0: automatic).
+struct SoundChoice {
+    QString device;
+    int latencyMs = 0;
+    bool operator==(const SoundChoice &) const = default;
+};
+
+struct SoundSettingsRequest {
+    SoundChoice current;
+    // Lists the devices; runs off the window's thread. Empty: none to list.
+    std::function<std::vector<AudioDevice>()> listDevices;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -41,6 +59,8 @@ public:
     // OK returns the edited text, Cancel returns `initial`.
     virtual QString inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                              const QString &initial) = 0;
+    // The sound settings dialog; nullopt on Cancel.
+    virtual std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) = 0;
 };
 
 // The real thing, built on Qt's dialogs.
@@ -54,6 +74,7 @@ public:
                                       QList<QColor> &customColors) override;
     QString inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                      const QString &initial) override;
+    std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) override;
 };
 
 // Program-wide access to the seam (set once by main, swapped by tests).

@@ -55,6 +55,7 @@ struct MainWindowWidgets {
     std::array<PadButton *, NoteCount> noteButtons{};
     QCheckBox *autoRecord = nullptr;
     QPushButton *statusButton = nullptr;
+    QLabel *soundIndicator = nullptr;  // what plays and its delay, always in view
     QLabel *timerLabel = nullptr;
     QFrame *padDivider = nullptr;
     NoteListView *noteListView = nullptr;
@@ -116,6 +117,8 @@ public:
     // The running wait-cycle count written to the hidden timer label.
     std::int64_t timerValue() const { return m_timerValue; }
     void setStatusText(const QString &text);
+    // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok").
+    void setSoundIndicator(const QString &text);
 
     // Outer (frame) geometry as the platform reports it.
     QSize outerSize() const;

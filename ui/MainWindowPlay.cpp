@@ -27,6 +27,7 @@ const QString kPlayDone = QString::fromUtf8("İşlem Tamamlandı...");
 
 QString MainWindow::statusText() const { return m_ui.statusButton->text(); }
 void MainWindow::setStatusText(const QString &text) { m_ui.statusButton->setText(text); }
+void MainWindow::setSoundIndicator(const QString &text) { m_ui.soundIndicator->setText(text); }
 
 void MainWindow::resetButtonStyles()
 {

@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include "core/AudioOutput.h"
 #include "core/Errors.h"
 #include "settings/KeyFile.h"
 #include "settings/Settings.h"
@@ -8,6 +9,7 @@
 #include "shell/WebPage.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FileTypeCommand.h"
+#include "ui/Dialogs.h"
 #include "ui/QtEventPump.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
@@ -18,7 +20,7 @@
 namespace sev {
 
 Program::Program(const Options &options)
-    : m_store(std::make_unique<SettingsStore>())
+    : m_store(std::make_unique<SettingsStore>()), m_audio(options.audio)
 {
     MainWindow::Options fo;
     fo.sound = options.sound;
@@ -40,6 +42,7 @@ Program::Program(const Options &options)
         throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
     };
     form->startUp();
+    applySoundSettings();
 
     m_help = new HelpWindow(form);
     const QString keyPath = options.keyFilePath.isEmpty()
@@ -76,6 +79,7 @@ void Program::wireCommands()
         ModalScope modal;
         m_keys->exec();
     });
+    form->action(QStringLiteral("sound-settings"))->setHandler([this] { soundSettingsCommand(); });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->stopRecording();
         openWebPage(maker::webAddress());
@@ -84,6 +88,33 @@ void Program::wireCommands()
         ModalScope modal;
         registerFileTypeCommand(form);
     };
+}
+
+void Program::applySoundSettings()
+{
+    if (!m_audio)
+        return;
+    const WindowState &state = m_form->ownState();
+    m_audio->reconfigure({state.SoundDevice.toStdString(), state.SoundLatencyMs});
+}
+
+void Program::soundSettingsCommand()
+{
+    MainWindow *form = m_form.get();
+    form->stopRecording();
+    WindowState &state = form->ownState();
+    SoundSettingsRequest request;
+    request.current = {state.SoundDevice, state.SoundLatencyMs};
+    if (AudioOutput *audio = m_audio)
+        request.listDevices = [audio] { return audio->devices(); };
+    const std::optional<SoundChoice> choice = dialogs().soundSettings(form, request);
+    if (!choice || *choice == request.current)
+        return;
+    state.SoundDevice = choice->device;
+    state.SoundLatencyMs = choice->latencyMs;
+    // Returns at once: the output reopens on its own thread, and says in the
+    // status what plays then (or that the chosen device gave way to the default).
+    applySoundSettings();
 }
 
 } // namespace sev

@@ -13,11 +13,16 @@ class HelpWindow;
 class KeyDialog;
 class AboutBox;
 class SettingsStore;
+class AudioOutput;
 
 class Program {
 public:
     struct Options {
         SoundSink *sound = nullptr;
+        // The device output behind `sound`, when there is one: it gets the
+        // stored device and latency after the settings are read, and the
+        // sound settings dialog's choices.
+        AudioOutput *audio = nullptr;
         QStringList arguments;
         // Where the key file lives; empty: chosen from the program folder.
         QString keyFilePath;
@@ -33,12 +38,15 @@ public:
 
 private:
     void wireCommands();
+    void applySoundSettings();
+    void soundSettingsCommand();
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<MainWindow> m_form;
     HelpWindow *m_help = nullptr;   // owned by the main window
     KeyDialog *m_keys = nullptr;  // owned by the main window
     AboutBox *m_about = nullptr;   // owned by the main window
+    AudioOutput *m_audio = nullptr;
     bool m_settingsErrorShown = false;
 };
 

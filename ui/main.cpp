@@ -36,28 +36,36 @@ int main(int argc, char **argv)
     sev::installTurkishTranslation(app);
     sev::applyLook(app);
 
-    // The sounds are prepared and the device opened beside the start-up, so
-    // the window shows without waiting for them. A lost or missing device is
-    // said once in the status, and so is its return.
+    // The sounds are prepared beside the start-up, so the window shows
+    // without waiting for them; the device opens once the settings have
+    // named it. A lost or missing device is said once in the status, and so
+    // is its return; the corner beside the status always tells what plays.
     QPointer<sev::MainWindow> statusTarget;
     bool hadProblem = false;
+    sev::AudioOutput *output = nullptr;
     sev::AudioOutput::Options audioOptions;
     audioOptions.inBackground = true;
-    audioOptions.status = [&statusTarget, &hadProblem](const QString &text, bool playing) {
-        QMetaObject::invokeMethod(qApp, [&statusTarget, &hadProblem, text, playing] {
+    audioOptions.openWhenConfigured = true;
+    audioOptions.status = [&statusTarget, &hadProblem, &output](const QString &text, sev::AudioOutput::Event event) {
+        QMetaObject::invokeMethod(qApp, [&statusTarget, &hadProblem, &output, text, event] {
+            if (!statusTarget)
+                return;
+            statusTarget->setSoundIndicator(output->indicatorText());
+            const bool playing = event == sev::AudioOutput::Event::Playing;
             if (playing && !hadProblem)
                 return;
-            hadProblem = !playing;
-            if (statusTarget)
-                statusTarget->setStatusText(text);
+            hadProblem = event == sev::AudioOutput::Event::NoDevice || event == sev::AudioOutput::Event::Lost;
+            statusTarget->setStatusText(text);
         }, Qt::QueuedConnection);
     };
     sev::AudioOutput audio(audioOptions);
+    output = &audio;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
     sev::Program::Options options;
     options.sound = &audio;
+    options.audio = &audio;
     options.arguments = arguments;
     sev::Program program(options);
     statusTarget = &program.form();

@@ -28,9 +28,9 @@ double ms(Duration d) { return duration<double, std::milli>(d).count(); }
 struct StatusLog {
     std::mutex mutex;
     QStringList said;
-    std::function<void(const QString &, bool)> callback()
+    std::function<void(const QString &, AudioOutput::Event)> callback()
     {
-        return [this](const QString &text, bool) {
+        return [this](const QString &text, AudioOutput::Event) {
             std::lock_guard lock(mutex);
             said << text;
         };

@@ -61,6 +61,16 @@ public:
         return r;
     }
 
+    std::optional<sev::SoundChoice> soundSettings(QWidget *, const sev::SoundSettingsRequest &request) override
+    {
+        soundRequests.push_back(request);
+        if (soundAnswers.empty())
+            return std::nullopt;
+        auto r = soundAnswers.front();
+        soundAnswers.pop_front();
+        return r;
+    }
+
     std::deque<sev::MsgResult> answers;      // for Yes/No boxes
     std::deque<QString> fileNames;           // for file dialogs ("" = cancel)
     std::deque<std::optional<QColor>> colors;
@@ -69,6 +79,8 @@ public:
     QList<sev::FileDialogRequest> requests;
     QList<QColor> colorStarts;
     QList<QStringList> inputs;
+    std::deque<std::optional<sev::SoundChoice>> soundAnswers; // nullopt = Cancel
+    QList<sev::SoundSettingsRequest> soundRequests;
 
 private:
     QString takeName()

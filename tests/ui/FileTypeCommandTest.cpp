@@ -40,6 +40,11 @@ public:
         ++otherDialogs;
         return initial;
     }
+    std::optional<sev::SoundChoice> soundSettings(QWidget *, const sev::SoundSettingsRequest &) override
+    {
+        ++otherDialogs;
+        return std::nullopt;
+    }
 };
 
 class FileTypeCommand : public ::testing::Test {
