@@ -186,6 +186,9 @@ bool AudioOutput::tryOpenWith(const BackendConfig &config)
             }
             m_engine->setDelay(std::max(m_engine->delay(), duration_cast<Duration>(nanoseconds(need + MarginNs))));
         }
+        // A latency asked for is the least delay, also where the device's
+        // buffer cannot be that long.
+        m_engine->setDelay(std::max(m_engine->delay(), Duration(milliseconds(config.latencyMs))));
         if (goLive(std::move(backend), name, true))
             return true;
     }

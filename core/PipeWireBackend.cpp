@@ -10,6 +10,7 @@
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -27,6 +28,9 @@ using namespace std::chrono;
 // with holes of one quantum here whenever both cores were busy, 256 without;
 // twice that after an underrun.
 constexpr int AutoQuantum = 256;
+// A server's largest quantum unless configured otherwise (clock.max-quantum);
+// a longer latency asked for is made up by the output's constant delay.
+constexpr int MaxQuantum = 2048;
 constexpr auto ConnectTimeout = seconds(2);
 constexpr int FrameBytes = int(sizeof(std::int16_t)) * MixEngine::Channels;
 
@@ -108,7 +112,8 @@ public:
         // a word; the output falls back to the default itself and says so.
         if (!config.device.empty() && !hasSink(config.device))
             return false;
-        int quantum = config.latencyMs > 0 ? config.latencyMs * MixEngine::Rate / 1000 : AutoQuantum;
+        const int quantum =
+            config.latencyMs > 0 ? std::min(MaxQuantum, config.latencyMs * MixEngine::Rate / 1000) : AutoQuantum;
         m_quantum.store(quantum, std::memory_order_relaxed);
 
         m_loop = pw_thread_loop_new("sevrinto-pw", nullptr);
@@ -167,7 +172,7 @@ public:
     {
         if (!m_stream)
             return false;
-        const int quantum = m_quantum.load(std::memory_order_relaxed) * 2;
+        const int quantum = std::min(MaxQuantum, m_quantum.load(std::memory_order_relaxed) * 2);
         pw_thread_loop_lock(m_loop);
         const std::string text = latencyText(quantum);
         spa_dict_item item = SPA_DICT_ITEM_INIT(PW_KEY_NODE_LATENCY, text.c_str());

@@ -113,7 +113,7 @@ bool SoundServer::startPipeWire()
     if (!startProcess(QStringLiteral("wireplumber"), {}) || !startProcess(QStringLiteral("pipewire-pulse"), {}) ||
         !waitForPath(m_dir + QStringLiteral("/pulse/native"), 5000))
         return false;
-    return addSink();
+    return addDefaultSink();
 }
 
 bool SoundServer::startPulseAudio()
@@ -151,7 +151,7 @@ bool SoundServer::startPulseAudio()
     return run(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("out")});
 }
 
-bool SoundServer::addSink()
+bool SoundServer::addDefaultSink()
 {
     QElapsedTimer t;
     t.start();
@@ -194,14 +194,60 @@ void SoundServer::applyToThisProcess() const
         qunsetenv(name);
 }
 
-bool SoundServer::startRecording(const QString &file)
+bool SoundServer::addSink(const QString &name, const QString &description)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                       QStringLiteral("sink_name=") + name, QStringLiteral("rate=48000"),
+                                       QStringLiteral("sink_properties=device.description=") + description}))
+        return false;
+    // Listed once the server (and PipeWire's session manager) has it.
+    QByteArray out;
+    while (!run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &out) ||
+           !out.contains(name.toUtf8())) {
+        if (t.elapsed() > 5000) {
+            m_problem = name + QStringLiteral(" is not listed");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString SoundServer::sinkOfApplication(const QString &application)
+{
+    // "Sink Input #N ... Sink: <index> ... application.name = "<name>"" per
+    // stream; the sinks' indices map to names in the short list.
+    QByteArray inputs, sinks;
+    if (!run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")}, &inputs) ||
+        !run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &sinks))
+        return {};
+    const QString wanted = QStringLiteral("application.name = \"%1\"").arg(application);
+    for (const QString &block : QString::fromUtf8(inputs).split(QStringLiteral("Sink Input #"))) {
+        if (!block.contains(wanted))
+            continue;
+        const qsizetype at = block.indexOf(QStringLiteral("Sink: "));
+        if (at < 0)
+            continue;
+        const QString index = block.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed();
+        for (const QString &line : QString::fromUtf8(sinks).split(QLatin1Char('\n'))) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.size() > 1 && fields[0] == index)
+                return fields[1];
+        }
+    }
+    return {};
+}
+
+bool SoundServer::startRecording(const QString &file, const QString &sink)
 {
     stopRecording();
     m_recorder = std::make_unique<QProcess>();
     m_recorder->setProcessEnvironment(m_env);
     m_recorder->setStandardOutputFile(file);
     m_recorder->start(QStringLiteral("parec"),
-                      {QStringLiteral("--device=out.monitor"), QStringLiteral("--format=s16le"),
+                      {QStringLiteral("--device=") + sink + QStringLiteral(".monitor"), QStringLiteral("--format=s16le"),
                        QStringLiteral("--rate=48000"), QStringLiteral("--channels=2"), QStringLiteral("--raw"),
                        QStringLiteral("--latency-msec=20")});
     if (!m_recorder->waitForStarted(5000)) {

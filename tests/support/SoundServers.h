@@ -37,15 +37,20 @@ public:
     // Points this process's own clients at the server.
     void applyToThisProcess() const;
 
-    // Records the sink's monitor (48 kHz stereo S16) to a raw file until stopRecording().
-    bool startRecording(const QString &file);
+    // Records a sink's monitor (48 kHz stereo S16) to a raw file until stopRecording().
+    bool startRecording(const QString &file, const QString &sink = QStringLiteral("out"));
     void stopRecording();
+
+    // Another null sink beside "out", with the description a user sees.
+    bool addSink(const QString &name, const QString &description);
+    // The name of the sink the stream of an application plays to (empty: none).
+    QString sinkOfApplication(const QString &application);
 
 private:
     bool startProcess(const QString &program, const QStringList &args);
     bool waitForPath(const QString &path, int ms);
     bool run(const QString &program, const QStringList &args, QByteArray *output = nullptr, int ms = 5000);
-    bool addSink();
+    bool addDefaultSink();
     bool startPipeWire();
     bool startPulseAudio();
 
