@@ -1,10 +1,11 @@
 // Playing through real sound servers, as on a desktop: each server started
 // here in a private runtime folder with a 48 kHz null sink whose monitor is
 // recorded (a steady clock of its own), notes asked for at planned times with
-// gaps of 120-900 ms, the second half with another core kept busy.
+// gaps of 60-900 ms, the second half with another core kept busy.
 //
 // Printed per server:
-//  - dropouts: 1 ms blocks of silence inside notes, and notes found
+//  - dropouts: 1 ms blocks of silence inside notes, and notes found (each
+//    sought where it is due; one that is not there is counted and skipped)
 //  - key to sound: the output's constant delay (server-reported lead plus
 //    the largest gap between buffers plus margin), median of cause -> onset
 //  - variation: p99 - p1 of each recorded onset's distance from its cause
@@ -82,7 +83,7 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     std::this_thread::sleep_for(milliseconds(300));
     out.takeOnsets();
     std::mt19937 rng(12);
-    std::uniform_int_distribution<int> gap(120, 900);
+    std::uniform_int_distribution<int> gap(60, 900);
     std::vector<sev::TimePoint> causes;
     std::vector<int> codes;
     const auto start = steady_clock::now();
@@ -113,8 +114,16 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     const std::vector<sev::OnsetRecord> onsets = out.takeOnsets();
 
     const e2e::Stream stream = e2e::readStream(file);
-    const e2e::OnsetScan scan = e2e::scanOnsets(stream);
-    const int dropouts = e2e::silentMsInsideNotes(stream, scan.onsets);
+    std::vector<double> dueMs;
+    for (const sev::TimePoint &c : causes)
+        dueMs.push_back(ms(c - causes[0]));
+    const std::vector<e2e::Onset> all = e2e::findExpectedNotes(stream, codes, dueMs);
+    std::vector<e2e::Onset> found;
+    for (const e2e::Onset &o : all) {
+        if (o.code >= 0)
+            found.push_back(o);
+    }
+    const int dropouts = e2e::silentMsInsideNotes(stream, found);
 
     std::vector<double> keyToSound;
     int late = 0;
@@ -122,22 +131,22 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
         keyToSound.push_back(ms(r.onset - r.cause));
         late += r.late;
     }
-    // Recorded onsets against their causes, matched in order while the codes agree.
+    // Recorded onsets against their causes (offset removed through the
+    // spread), and the intervals between notes found one after the other.
     std::vector<double> distance, rhythm;
-    const std::size_t n = std::min(scan.onsets.size(), causes.size());
-    std::size_t matched = 0;
-    for (; matched < n && scan.onsets[matched].code == codes[matched]; ++matched) {
-        distance.push_back(e2e::framesToMs(scan.onsets[matched].frame) - ms(causes[matched] - causes[0]));
-        if (matched > 0) {
-            const double heard = e2e::framesToMs(scan.onsets[matched].frame - scan.onsets[matched - 1].frame);
-            rhythm.push_back(std::fabs(heard - ms(causes[matched] - causes[matched - 1])));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].code < 0)
+            continue;
+        distance.push_back(e2e::framesToMs(all[i].frame) - dueMs[i]);
+        if (i > 0 && all[i - 1].code >= 0) {
+            const double heard = e2e::framesToMs(all[i].frame - all[i - 1].frame);
+            rhythm.push_back(std::fabs(heard - (dueMs[i] - dueMs[i - 1])));
         }
     }
     std::printf("%-8s  open %.0f ms, buffer %d frames, underruns %d, delay %.2f ms\n", SoundServer::name(kind), openMs,
                 out.bufferFrames(), out.underruns(), ms(out.outputDelay()));
-    std::printf("          dropouts %d ms in %.0f s; notes found %zu of %zu (in order and matching: %zu)%s%s\n",
-                dropouts, double(stream.frames()) / 48000.0, scan.onsets.size(), causes.size(), matched,
-                scan.problem.isEmpty() ? "" : "; stopped: ", qPrintable(scan.problem));
+    std::printf("          dropouts %d ms in %.0f s; notes found %zu of %zu where they were due\n", dropouts,
+                double(stream.frames()) / 48000.0, found.size(), causes.size());
     std::printf("          key to sound median %.2f ms (late %d); variation p99-p1 %.3f ms; rhythm p99 %.3f ms\n",
                 pct(keyToSound, 0.5), late, pct(distance, 0.99) - pct(distance, 0.01), pct(rhythm, 0.99));
     std::printf("          CPU of the process: idle %.2f %%, playing %.2f %% of a core\n", idle, playing);
@@ -155,7 +164,7 @@ int main(int argc, char **argv)
     if (kinds.empty())
         kinds = {SoundServer::Kind::PipeWire, SoundServer::Kind::PulseAudio};
     QTemporaryDir dir;
-    std::printf("%d s of notes per server, gaps 120-900 ms, the second half with a busy core\n", seconds_);
+    std::printf("%d s of notes per server, gaps 60-900 ms, the second half with a busy core\n", seconds_);
     for (SoundServer::Kind k : kinds)
         benchServer(k, seconds_, dir.path());
     return 0;

@@ -171,6 +171,41 @@ private:
         return o;
     }
 
+public:
+    // Note `code` within [lo, hi]: its best correlation and where, over
+    // `idFrames` after the fade.
+    Onset match(int code, std::int64_t lo, std::int64_t hi, std::int64_t idFrames) const
+    {
+        Onset o;
+        o.score = -2.0;
+        const std::int64_t n = m_s.frames();
+        const Template &tp = m_templates[std::size_t(code)];
+        lo = std::max<std::int64_t>(0, lo);
+        hi = std::min<std::int64_t>(n - 1, hi);
+        for (std::int64_t t = lo; t <= hi; ++t) {
+            const std::int64_t count = std::min<std::int64_t>({idFrames, tp.frames - Fade, n - t - Fade});
+            if (count < MinIdFrames)
+                continue;
+            const std::int16_t *ss = m_s.samples.data() + 2 * (t + Fade);
+            const std::int16_t *tt = tp.samples->data() + 2 * Fade;
+            double dot = 0.0;
+            for (std::int64_t i = 0; i < 2 * count; ++i)
+                dot += double(ss[i]) * double(tt[i]);
+            const double es = m_energy[std::size_t(t + Fade + count)] - m_energy[std::size_t(t + Fade)];
+            const double et = tp.energy[std::size_t(Fade + count)] - tp.energy[std::size_t(Fade)];
+            if (es <= 0.0 || et <= 0.0)
+                continue;
+            const double score = dot / std::sqrt(es * et);
+            if (score > o.score) {
+                o.score = score;
+                o.frame = t;
+                o.code = code;
+            }
+        }
+        return o;
+    }
+
+private:
     const Stream &m_s;
     std::vector<Template> m_templates;
     std::vector<double> m_energy;
@@ -193,6 +228,56 @@ Stream readStream(const QString &path)
 OnsetScan scanOnsets(const Stream &stream)
 {
     return Scanner(stream).run();
+}
+
+std::vector<Onset> findExpectedNotes(const Stream &stream, const std::vector<int> &codes,
+                                     const std::vector<double> &dueMs, double windowMs)
+{
+    std::vector<Onset> found(codes.size());
+    if (codes.empty() || codes.size() != dueMs.size())
+        return found;
+    const Scanner scanner(stream);
+    const std::vector<Onset> first = scanOnsets(stream).onsets;
+    const auto frames = [](double ms) { return std::int64_t(std::llround(ms * StreamRate / 1000.0)); };
+    const std::int64_t window = frames(windowMs);
+    // Where the last found note is, to place the next by its asked gap.
+    std::int64_t anchorFrame = -1;
+    double anchorMs = 0.0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        found[i].code = -1;
+        found[i].frame = -1;
+        // Compared over up to 100 ms, never reaching the next note's place.
+        std::int64_t id = IdFrames;
+        if (i + 1 < codes.size())
+            id = std::min(id, frames(dueMs[i + 1] - dueMs[i]) - window - Fade);
+        id = std::max<std::int64_t>(id, MinIdFrames);
+        std::int64_t lo, hi;
+        if (anchorFrame < 0) {
+            // Until one is found, the notes are sought from the stream's
+            // start (the recording began some time before the first cause):
+            // the first where the plain scan put it, the next few anywhere.
+            if (i == 0 && !first.empty() && first.front().code == codes[0]) {
+                lo = first.front().frame - window;
+                hi = first.front().frame + window;
+            } else if (i < 3) {
+                lo = 0;
+                hi = frames(3000.0 + dueMs[i] - dueMs[0]);
+            } else {
+                continue;
+            }
+        } else {
+            const std::int64_t due = anchorFrame + frames(dueMs[i] - anchorMs);
+            lo = due - window;
+            hi = due + window;
+        }
+        const Onset o = scanner.match(codes[i], lo, hi, id);
+        if (o.code < 0 || o.score < NoteScore)
+            continue;
+        found[i] = o;
+        anchorFrame = o.frame;
+        anchorMs = dueMs[i];
+    }
+    return found;
 }
 
 } // namespace e2e

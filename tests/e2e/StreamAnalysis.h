@@ -38,6 +38,14 @@ struct OnsetScan {
 // the end of the stream, or with a problem when a sound matches no note.
 OnsetScan scanOnsets(const Stream &stream);
 
+// Every expected note looked for where it is due, in order: note i (codes[i])
+// is sought within +-windowMs of the place the previous found note and the
+// asked gap put it (the first, anywhere in the stream's first seconds). A
+// note that is not there (buried in a gap, spoilt, another sound) is skipped
+// and left with code -1; the ones after it are still found.
+std::vector<Onset> findExpectedNotes(const Stream &stream, const std::vector<int> &codes,
+                                     const std::vector<double> &dueMs, double windowMs = 30.0);
+
 // The share of the stream's energy a note leaves unexplained at the best
 // gain, in dB: 1 - r^2 for a normalised correlation r. The note itself
 // leaves nothing (far below -40 dB); the closest other note leaves about

@@ -289,3 +289,56 @@ TEST_F(SettingsFixture, PlaySpeedIsKeptAsHizAndAnythingButAStepMeansNormalSpeed)
     ASSERT_TRUE(saveSettings(store(), window, state));
     EXPECT_EQ(stored(QStringLiteral("Hiz")), QStringLiteral("75"));
 }
+
+TEST_F(SettingsFixture, SoundDeviceAndLatencyAreKeptAndAnythingOddMeansTheDefault)
+{
+    struct Case {
+        const char *lines;
+        const char *device;
+        int latencyMs;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"SesAygiti=alsa_output.usb-Focusrite_Scarlett-00.analog-stereo\nGecikme=20\n",
+         "alsa_output.usb-Focusrite_Scarlett-00.analog-stereo", 20},
+        {"SesAygiti=\"hw:CARD=PCH,DEV=0\"\nGecikme=Otomatik\n", "hw:CARD=PCH,DEV=0", 0},
+        {"Gecikme=500\n", "", 500},
+        {"Gecikme=501\n", "", 0},
+        {"Gecikme=0\n", "", 0},
+        {"Gecikme=-5\n", "", 0},
+        {"Gecikme=12.5\n", "", 0},
+        {"Gecikme=abc\n", "", 0},
+        // Values of another type never stop the load here, unlike the colours.
+        {"SesAygiti=a,b\nGecikme=1,2\nartirma=250\n", "", 0},
+        {"SesAygiti=@ByteArray(out)\nartirma=250\n", "", 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString file = dir.path() + QStringLiteral("/sound%1.ini").arg(n++);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[General]\n") + c.lines);
+        f.close();
+        SettingsValues s;
+        s.SoundDevice = QStringLiteral("before");
+        s.SoundLatencyMs = 77;
+        FakeWindow w;
+        ASSERT_NO_THROW(loadSettings(SettingsStore(file), w, s)) << c.lines;
+        EXPECT_EQ(s.SoundDevice, QString::fromLatin1(c.device)) << c.lines;
+        EXPECT_EQ(s.SoundLatencyMs, c.latencyMs) << c.lines;
+    }
+
+    // Written as text that reads back the same, a name with commas included.
+    for (const auto &[device, latency, text] :
+         {std::tuple{"hw:CARD=PCH,DEV=0", 40, "40"}, std::tuple{"", 0, "Otomatik"}}) {
+        state.SoundDevice = QString::fromLatin1(device);
+        state.SoundLatencyMs = latency;
+        ASSERT_TRUE(saveSettings(store(), window, state));
+        EXPECT_EQ(stored(QStringLiteral("Gecikme")), QString::fromLatin1(text));
+        SettingsValues back;
+        FakeWindow w;
+        loadSettings(store(), w, back);
+        EXPECT_EQ(back.SoundDevice, QString::fromLatin1(device));
+        EXPECT_EQ(back.SoundLatencyMs, latency);
+    }
+}

@@ -16,6 +16,7 @@
 #include "ui/AboutBox.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -189,6 +190,45 @@ TEST_F(ProgramTest, GarbageSettingsStillLetTheProgramStart)
     // A close after the error does not store a step of 0.
     f.close();
     EXPECT_NE(stored("artirma"), QStringLiteral("0"));
+}
+
+TEST_F(ProgramTest, SoundSettingsAskedFromTheMenuAreKeptAcrossARestart)
+{
+    {
+        auto p = start();
+        MainWindow &f = p->form();
+        // Beside the key settings in the pop-up menu.
+        const QList<QAction *> entries = f.commands().menu()->actions();
+        const auto at = [&](const char *name) {
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries[i]->objectName() == QLatin1String(name))
+                    return i;
+            return -1;
+        };
+        ASSERT_GE(at("menu-key-settings"), 0);
+        EXPECT_EQ(at("menu-sound-settings"), at("menu-key-settings") + 1);
+        EXPECT_EQ(entries[at("menu-sound-settings")]->text().remove(QLatin1Char('&')), QString::fromUtf8("Ses Ayarları..."));
+
+        // Cancelled: nothing changes.
+        f.runMenuCommand(QStringLiteral("sound-settings"));
+        ASSERT_EQ(dialogs.soundRequests.size(), 1);
+        EXPECT_EQ(dialogs.soundRequests[0].current, (SoundChoice{QString(), 0}));
+        // Without a device output there is nothing to list.
+        EXPECT_FALSE(dialogs.soundRequests[0].listDevices);
+        EXPECT_EQ(f.ownState().SoundDevice, QString());
+
+        dialogs.soundAnswers.push_back(SoundChoice{QStringLiteral("alsa_output.usb-headset"), 25});
+        f.runMenuCommand(QStringLiteral("sound-settings"));
+        EXPECT_EQ(f.ownState().SoundDevice, QStringLiteral("alsa_output.usb-headset"));
+        EXPECT_EQ(f.ownState().SoundLatencyMs, 25);
+        f.close();
+    }
+    EXPECT_EQ(stored("SesAygiti"), QStringLiteral("alsa_output.usb-headset"));
+    EXPECT_EQ(stored("Gecikme"), QStringLiteral("25"));
+    auto p = start();
+    p->form().runMenuCommand(QStringLiteral("sound-settings"));
+    ASSERT_EQ(dialogs.soundRequests.size(), 3);
+    EXPECT_EQ(dialogs.soundRequests[2].current, (SoundChoice{QStringLiteral("alsa_output.usb-headset"), 25}));
 }
 
 TEST_F(ProgramTest, KeyDialogChangesANoteKeyAndItSurvivesARestart)

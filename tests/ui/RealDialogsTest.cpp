@@ -1,8 +1,11 @@
 // The real Qt dialogs behind the seam, answered by finding them on screen.
 #include "ui/AppSetup.h"
 #include "ui/Dialogs.h"
+#include "ui/SoundSettingsDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace sev;
@@ -156,4 +161,51 @@ TEST(RealDialogs, SaveDialogOfSeveralTypesAddsTheChosenOnesExtension)
         });
         EXPECT_EQ(d.saveFileName(nullptr, req), dir.path() + QLatin1Char('/') + QString::fromUtf8(c.saved)) << c.typed;
     }
+}
+
+TEST(RealDialogs, SoundSettingsShowAtOnceAndKeepAChosenDeviceTheServerDoesNotList)
+{
+    QtDialogs d;
+    SoundSettingsRequest req;
+    req.current = {QStringLiteral("usb_headset"), 0};
+    std::atomic<bool> release{false};
+    req.listDevices = [&release] {
+        // A slow server: the dialog is up before the list comes.
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::vector<AudioDevice>{{"out", "Dahili Hoparlör"}, {"hdmi", "HDMI Çıkışı"}};
+    };
+    QStringList before, after;
+    QString latencyText;
+    whenShown<SoundSettingsDialog>([&](SoundSettingsDialog *dlg) {
+        auto *box = dlg->findChild<QComboBox *>(QStringLiteral("deviceBox"));
+        auto *latency = dlg->findChild<QSpinBox *>(QStringLiteral("latencyBox"));
+        ASSERT_TRUE(box && latency);
+        EXPECT_FALSE(dlg->devicesListed());
+        for (int i = 0; i < box->count(); ++i)
+            before << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+        latencyText = latency->text();
+        QObject::connect(dlg, &SoundSettingsDialog::devicesArrived, dlg, [dlg, box, &after] {
+            for (int i = 0; i < box->count(); ++i)
+                after << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+            EXPECT_EQ(box->currentData().toString(), QStringLiteral("usb_headset"));
+            dlg->reject();
+        });
+        release = true;
+    });
+    EXPECT_EQ(d.soundSettings(nullptr, req), std::nullopt);
+    EXPECT_EQ(before, (QStringList{QString::fromUtf8("Varsayılan aygıt="), QStringLiteral("usb_headset=usb_headset")}));
+    EXPECT_EQ(after, (QStringList{QString::fromUtf8("Varsayılan aygıt="), QString::fromUtf8("Dahili Hoparlör=out"),
+                                  QString::fromUtf8("HDMI Çıkışı=hdmi"),
+                                  QString::fromUtf8("usb_headset (şu an yok)=usb_headset")}));
+    EXPECT_EQ(latencyText, QStringLiteral("Otomatik"));
+
+    // OK gives what the dialog holds: the default device and a latency.
+    req.listDevices = nullptr;
+    whenShown<SoundSettingsDialog>([](SoundSettingsDialog *dlg) {
+        dlg->findChild<QComboBox *>(QStringLiteral("deviceBox"))->setCurrentIndex(0);
+        dlg->findChild<QSpinBox *>(QStringLiteral("latencyBox"))->setValue(30);
+        dlg->accept();
+    });
+    EXPECT_EQ(d.soundSettings(nullptr, req), (SoundChoice{QString(), 30}));
 }
