@@ -5,10 +5,10 @@
 #include "ui/CommandLine.h"
 #include "ui/Program.h"
 #include "ui/MainWindow.h"
+#include "ui/SoundStatus.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPointer>
 #include <QStyleFactory>
 
 int main(int argc, char **argv)
@@ -40,26 +40,12 @@ int main(int argc, char **argv)
     // without waiting for them; the device opens once the settings have
     // named it. A lost or missing device is said once in the status, and so
     // is its return; the corner beside the status always tells what plays.
-    QPointer<sev::MainWindow> statusTarget;
-    bool hadProblem = false;
-    sev::AudioOutput *output = nullptr;
+    sev::SoundStatus soundStatus;
     sev::AudioOutput::Options audioOptions;
     audioOptions.inBackground = true;
     audioOptions.openWhenConfigured = true;
-    audioOptions.status = [&statusTarget, &hadProblem, &output](const QString &text, sev::AudioOutput::Event event) {
-        QMetaObject::invokeMethod(qApp, [&statusTarget, &hadProblem, &output, text, event] {
-            if (!statusTarget)
-                return;
-            statusTarget->setSoundIndicator(output->indicatorText());
-            const bool playing = event == sev::AudioOutput::Event::Playing;
-            if (playing && !hadProblem)
-                return;
-            hadProblem = event == sev::AudioOutput::Event::NoDevice || event == sev::AudioOutput::Event::Lost;
-            statusTarget->setStatusText(text);
-        }, Qt::QueuedConnection);
-    };
+    audioOptions.status = soundStatus.callback();
     sev::AudioOutput audio(audioOptions);
-    output = &audio;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
@@ -68,7 +54,7 @@ int main(int argc, char **argv)
     options.audio = &audio;
     options.arguments = arguments;
     sev::Program program(options);
-    statusTarget = &program.form();
+    soundStatus.attach(&program.form(), &audio);
     program.form().show();
     return app.exec();
 }

@@ -10,10 +10,12 @@
 #include "ui/MainWindow.h"
 #include "ui/Program.h"
 #include "ui/SoundSettingsDialog.h"
+#include "ui/SoundStatus.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QFile>
 #include <QSettings>
 #include <QSpinBox>
@@ -230,6 +232,46 @@ TEST_P(SoundSettingsThroughServer, DeviceThatIsNotThereGivesWayToTheDefaultSaidO
     out->reconfigure({"", 0});
     ASSERT_TRUE(waitFor([&] { return log.count(AudioOutput::Event::Playing) > before && out->isOpen(); }, 5000));
     EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1);
+}
+
+TEST_P(SoundSettingsThroughServer, CornerShowsWhatPlaysAndItsDelayAtAllTimes)
+{
+    SoundStatus status;
+    AudioOutput::Options o;
+    o.backend = SoundServer::name(GetParam());
+    o.inBackground = true;
+    o.openWhenConfigured = true;
+    o.status = status.callback();
+    AudioOutput out(o);
+    auto program = makeProgram(out);
+    status.attach(&program->form(), &out);
+    const MainWindow &f = program->form();
+    const auto corner = [&f] { return f.ui().soundIndicator->text(); };
+    const QString backend = GetParam() == SoundServer::Kind::PipeWire ? QStringLiteral("PipeWire · ")
+                                                                      : QStringLiteral("PulseAudio · ");
+    // The delay in use, as the corner says it ("11,5" -> 11.5).
+    const auto shownMs = [&] {
+        return corner().mid(backend.size()).section(QLatin1Char(' '), 0, 0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+
+    ASSERT_TRUE(waitFor([&] { return corner().startsWith(backend); }, 5000)) << corner().toStdString();
+    EXPECT_NEAR(shownMs(), ms(out.outputDelay()), 0.051);
+    // Nothing went wrong: the status button is left to the recorder.
+    EXPECT_EQ(f.statusText(), QStringLiteral("Durum :"));
+
+    // Another latency: the corner follows.
+    out.reconfigure({"", 40});
+    ASSERT_TRUE(waitFor([&] { return corner().startsWith(backend) && shownMs() >= 40.0; }, 5000)) << corner().toStdString();
+    EXPECT_NEAR(shownMs(), ms(out.outputDelay()), 0.051);
+
+    // Lost: silent, said once on the status button; back: both say it.
+    m_server->kill();
+    ASSERT_TRUE(waitFor([&] { return corner() == QStringLiteral("Ses yok"); }, 3000)) << corner().toStdString();
+    EXPECT_TRUE(f.statusText().contains(QStringLiteral("kayboldu"))) << f.statusText().toStdString();
+    ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
+    ASSERT_TRUE(waitFor([&] { return corner().startsWith(backend); }, 5000)) << corner().toStdString();
+    EXPECT_TRUE(f.statusText().contains(QStringLiteral("gecikme"))) << f.statusText().toStdString();
+    program->form().close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SoundSettingsThroughServer,
