@@ -110,23 +110,43 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate)
     const std::int64_t out = (std::int64_t(in) * p + q - 1) / q;
     std::vector<std::int16_t> result(std::size_t(out) * 2);
     const int ch = wav.channels;
-    for (std::int64_t o = 0; o < out; ++o) {
-        const std::int64_t num = o * q;
-        const std::int64_t base = num / p; // input frame at or before the output position
-        const int ph = int(((num % p) * phases) / p);
-        const float *row = &table[std::size_t(ph) * 2 * Half];
-        double acc[2] = {0.0, 0.0};
-        for (int k = 0; k < 2 * Half; ++k) {
-            const std::int64_t i = base + k - Half + 1;
-            if (i < 0 || i >= in)
-                continue;
-            for (int c = 0; c < ch; ++c)
-                acc[c] += row[k] * wav.samples[std::size_t(i * ch + c)];
+    // Each channel as floats with the filter's reach of zeros on both sides,
+    // so the taps need no bounds checks (a tap outside the input adds zero,
+    // as if it were skipped).
+    std::vector<std::vector<float>> padded(std::size_t(ch), std::vector<float>(std::size_t(in) + 4 * Half, 0.0f));
+    for (int i = 0; i < in; ++i)
+        for (int c = 0; c < ch; ++c)
+            padded[std::size_t(c)][std::size_t(i + 2 * Half)] = float(wav.samples[std::size_t(i * ch + c)]);
+    // Several output frames at once: their sums are independent, so the
+    // processor overlaps them, while each keeps its own order of taps.
+    constexpr int Block = 8;
+    for (int c = 0; c < ch; ++c) {
+        const float *x = padded[std::size_t(c)].data() + Half + 1; // x[base + k]: input frame base + k - Half + 1
+        for (std::int64_t o0 = 0; o0 < out; o0 += Block) {
+            const int n = int(std::min<std::int64_t>(Block, out - o0));
+            const float *rows[Block];
+            const float *in0[Block];
+            double acc[Block] = {};
+            for (int j = 0; j < n; ++j) {
+                const std::int64_t num = (o0 + j) * q;
+                const std::int64_t base = num / p; // input frame at or before the output position
+                rows[j] = &table[std::size_t(((num % p) * phases) / p) * 2 * Half];
+                in0[j] = x + base;
+            }
+            for (int j = n; j < Block; ++j) {
+                rows[j] = rows[0];
+                in0[j] = in0[0];
+            }
+            for (int k = 0; k < 2 * Half; ++k)
+                for (int j = 0; j < Block; ++j)
+                    acc[j] += rows[j][k] * in0[j][k];
+            for (int j = 0; j < n; ++j) {
+                const auto v = std::int16_t(std::clamp(std::lround(acc[j]), -32768L, 32767L));
+                result[std::size_t((o0 + j) * 2 + c)] = v;
+                if (ch == 1)
+                    result[std::size_t((o0 + j) * 2 + 1)] = v;
+            }
         }
-        if (ch == 1)
-            acc[1] = acc[0];
-        for (int c = 0; c < 2; ++c)
-            result[std::size_t(o * 2 + c)] = std::int16_t(std::clamp(std::lround(acc[c]), -32768L, 32767L));
     }
     return result;
 }
