@@ -6,6 +6,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace sev {
 
@@ -27,6 +29,8 @@ constexpr auto SettleTime = milliseconds(100);
 constexpr auto RetryEvery = milliseconds(500);
 constexpr auto WatchEvery = milliseconds(100);
 constexpr int AudioThreadPriority = 10;
+// The nice value of the thread that prepares the sounds beside the start-up.
+constexpr int PreparePriority = 10;
 constexpr std::int64_t OverWindowNs = 5'000'000'000;
 
 std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
@@ -235,8 +239,15 @@ void AudioOutput::closeDevice()
 
 void AudioOutput::supervise()
 {
-    if (!m_prepared.load(std::memory_order_acquire))
-        prepare();
+    if (!m_prepared.load(std::memory_order_acquire)) {
+        // Beside the start-up the sounds are prepared at a lower priority, so
+        // that on busy cores the window comes first; the audio threads,
+        // started later from this thread, keep the normal one.
+        std::thread([this] {
+            setpriority(PRIO_PROCESS, pid_t(gettid()), PreparePriority);
+            prepare();
+        }).join();
+    }
     std::unique_lock lock(m_mutex);
     if (m_options.openWhenConfigured)
         m_wake.wait(lock, [this] { return m_stop || m_reconfigure; });
