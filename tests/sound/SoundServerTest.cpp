@@ -231,9 +231,12 @@ TEST_P(ThroughServer, ServerKilledMidTuneIsSaidOnceAndPlaysAgainWhenBack)
     ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
     const TimePoint back = SteadyClock::now();
     ASSERT_TRUE(out.waitUntilOpen(seconds(5)));
-    // PipeWire is back well within the 2 s a user may wait; a PulseAudio
-    // daemon that has just started takes up to about 2.1 s here to stream to
-    // a new client when the machine is busy, which is still to be brought down.
+    // PipeWire is back well within the 2 s a user may wait. A PulseAudio
+    // daemon that has just started takes up to about 2.1 s here: its idle
+    // null sink renders two-second blocks, and asks a new stream for its
+    // second buffer only when the block under way ends (1.6-2 s after the
+    // stream is ready; a flush or a trigger from the client does not shorten
+    // it). Still to be brought down.
     EXPECT_LT(ms(SteadyClock::now() - back), GetParam() == SoundServer::Kind::PulseAudio ? 2500.0 : 2000.0);
     EXPECT_EQ(log.count(LostText), 1);
 
