@@ -173,7 +173,8 @@ TEST_F(EndToEnd, SavedListOpensFromTheCommandLineExportsAndSavesItsEdits)
     EXPECT_TRUE(second.xdo({QStringLiteral("getwindowgeometry"), second.window()}).out.contains(QStringLiteral("489x400")));
 
     // Pop-up menu: Dosya > Nota Göründüğü Gibi Kaydet.
-    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down", "Return"}, &why))
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down", "Return"},
+                            &why))
         << why.toStdString();
     ASSERT_NO_FATAL_FAILURE(saveThroughDialog(second, QStringLiteral("Gibi Kaydet$"), exported));
     EXPECT_EQ(readAll(exported), QByteArray("DO-K (00)\r\nDO-\xDD (08)\r\nSOL- (10)\r\n"));
@@ -182,11 +183,12 @@ TEST_F(EndToEnd, SavedListOpensFromTheCommandLineExportsAndSavesItsEdits)
     // Seçili Nota Sil (the submenu's last entry: Right lands on its first
     // enabled entry, Up wraps around to the last).
     ASSERT_TRUE(second.click(ListLineX, ListTopY + 2 + ListLineHeight + ListLineHeight / 2));
-    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Return"}, &why))
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Return"},
+                            &why))
         << why.toStdString();
     // Nota Zaman İşlemleri > Tüm Nota + 500 (fourth from the end).
-    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Up", "Up",
-                             "Up", "Return"},
+    ASSERT_TRUE(second.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Up", "Up",
+                             "Up", "Up", "Return"},
                             &why))
         << why.toStdString();
     ASSERT_TRUE(second.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));

@@ -55,7 +55,7 @@ TEST_F(UnderWindowManager, PlaybackChosenInThePopUpMenuKeepsItsGaps)
     QString why;
     ASSERT_TRUE(p.start({list}, &why)) << why.toStdString();
 
-    const QStringList playEntry = {"Down", "Down", "Down", "Down", "Right", "Return"};
+    const QStringList playEntry = {"Down", "Down", "Down", "Down", "Down", "Right", "Return"};
     ASSERT_TRUE(p.menu(playEntry, &why)) << why.toStdString();
     ASSERT_TRUE(listen(p, 900 + 700));
     ASSERT_TRUE(p.focus() && p.click(MenuButtonX, MenuButtonY));
@@ -275,7 +275,7 @@ TEST_F(UnderWindowManager, AltLetterNoteKeysPlayInsteadOfMnemonics)
     // The change panel open on the list's line (note 07): Alt+N plays note
     // 03, not the panel's "Di&nle" of note 07.
     ASSERT_TRUE(p.click(ListLineX, ListTopY + 2 + ListLineHeight / 2));
-    ASSERT_TRUE(p.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, &why))
+    ASSERT_TRUE(p.menu({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, &why))
         << why.toStdString();
     QThread::msleep(300);
     ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("alt+n")}));
