@@ -149,6 +149,10 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
                 double(stream.frames()) / 48000.0, found.size(), causes.size());
     std::printf("          key to sound median %.2f ms (late %d); variation p99-p1 %.3f ms; rhythm p99 %.3f ms\n",
                 pct(keyToSound, 0.5), late, pct(distance, 0.99) - pct(distance, 0.01), pct(rhythm, 0.99));
+    // How many notes the variation's tails stand for.
+    const double common = pct(distance, 0.5);
+    const auto off = std::count_if(distance.begin(), distance.end(), [common](double d) { return std::fabs(d - common) > 1.0; });
+    std::printf("          notes more than 1 ms off the common delay: %td of %zu\n", off, distance.size());
     std::printf("          CPU of the process: idle %.2f %%, playing %.2f %% of a core\n", idle, playing);
 }
 
