@@ -163,11 +163,13 @@ void MainWindow::buildPad()
         "QPushButton#statusButton:hover { border: 1px solid #808080; }"));
     connect(m_ui.statusButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { stopRecording(); }); });
 
-    // Right of the status button, on the same line: never covers it, and
-    // takes no mouse input (the bare pad's clicks and hints stay the pad's).
+    // In the free corner between the recording switch and the second row of
+    // notes, right-aligned against them: it covers no control, shows at the
+    // start height, and takes no mouse input (the bare pad's clicks and hints
+    // stay the pad's).
     m_ui.soundIndicator = new QLabel(QStringLiteral("Ses yok"), m_ui.pad);
     m_ui.soundIndicator->setObjectName(QStringLiteral("soundIndicator"));
-    m_ui.soundIndicator->setGeometry(190, 79, 278, 14);
+    m_ui.soundIndicator->setGeometry(150, 56, 130, 14);
     m_ui.soundIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_ui.soundIndicator->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     m_ui.soundIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,6 @@
 #pragma once
-// What the sound output says, brought to the window: the corner beside the
-// status button always shows what plays and its delay ("PipeWire · 11,5 ms",
+// What the sound output says, brought to the window: a corner of the pad
+// always shows what plays and its delay ("PipeWire · 11,5 ms",
 // "Ses yok"); a missing, lost or replaced device is said once on the status
 // button, and so is a device coming back after a loss.
 #include "core/AudioOutput.h"

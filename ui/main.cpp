@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     // The sounds are prepared beside the start-up, so the window shows
     // without waiting for them; the device opens once the settings have
     // named it. A lost or missing device is said once in the status, and so
-    // is its return; the corner beside the status always tells what plays.
+    // is its return; a corner of the pad always tells what plays.
     sev::SoundStatus soundStatus;
     sev::AudioOutput::Options audioOptions;
     audioOptions.inBackground = true;
