@@ -1,6 +1,7 @@
 #include "core/AudioOutput.h"
 
 #include "core/SoundBank.h"
+#include "core/TunedSounds.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -251,8 +252,12 @@ void AudioOutput::supervise()
     std::unique_lock lock(m_mutex);
     if (m_options.openWhenConfigured)
         m_wake.wait(lock, [this] { return m_stop || m_reconfigure; });
-    const auto woken = [this] { return m_stop || m_reconfigure; };
+    const auto woken = [this] { return m_stop || m_reconfigure || m_retune; };
     while (!m_stop) {
+        if (m_retune) {
+            retune(lock);
+            continue;
+        }
         const BackendConfig config = m_options.config;
         if (m_reconfigure) {
             m_reconfigure = false;
@@ -285,10 +290,51 @@ void AudioOutput::supervise()
     }
 }
 
+void AudioOutput::retune(std::unique_lock<std::mutex> &lock)
+{
+    // Made without the lock (tens of milliseconds when every note changes),
+    // so neither the window nor a newer request waits for it.
+    m_retune = false;
+    const Tuning wanted = m_wantedTuning;
+    MixEngine *engine = m_engine.get();
+    lock.unlock();
+    const std::shared_ptr<const TunedSounds> previous = engine->sounds();
+    if (previous->tuning() != wanted)
+        engine->setSounds(TunedSounds::make(SoundBank::instance(), wanted, previous.get()));
+    lock.lock();
+    m_wake.notify_all();
+}
+
+void AudioOutput::setTuning(const Tuning &tuning)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_wantedTuning = tuning;
+        m_retune = true;
+    }
+    m_wake.notify_all();
+}
+
+Tuning AudioOutput::soundingTuning() const
+{
+    MixEngine *engine = m_prepared.load(std::memory_order_acquire);
+    return engine ? engine->sounds()->tuning() : Tuning{};
+}
+
+bool AudioOutput::waitUntilTuned(Duration timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_wake.wait_for(lock, timeout, [this] {
+        MixEngine *engine = m_prepared.load(std::memory_order_acquire);
+        return !m_retune && engine && engine->sounds()->tuning() == m_wantedTuning;
+    });
+}
+
 // One look at a playing device.
 void AudioOutput::watch()
 {
     AudioBackend &b = *m_backend;
+    m_engine->collectRetired();
     if (b.isLost()) {
         closeDevice();
         report(Report::Lost);

@@ -13,6 +13,7 @@
 #include "core/AudioBackend.h"
 #include "core/MixEngine.h"
 #include "core/TimeBase.h"
+#include "core/Tuning.h"
 
 #include <QString>
 
@@ -67,6 +68,14 @@ public:
     // Returns at once. A code without a note sound plays the alert sound;
     // without a device nothing sounds.
     void playNoteSound(int code, TimePoint cause) override;
+    // The sounds of the tuning are made on the supervising thread and
+    // switched in between notes; a newer tuning asked for meanwhile wins.
+    void setTuning(const Tuning &tuning) override;
+    // The tuning whose sounds notes now start with.
+    Tuning soundingTuning() const;
+    // Blocks until the sounds of the last tuning asked for are in (or the
+    // time is up).
+    bool waitUntilTuned(Duration timeout) const;
 
     bool isOpen() const { return m_open.load(std::memory_order_acquire); }
     // Blocks until a device is open (or the time is up).
@@ -100,6 +109,7 @@ private:
     enum class Report { None, Playing, NoDevice, Lost, Fallback };
 
     void prepare();
+    void retune(std::unique_lock<std::mutex> &lock);
     bool tryOpen(const BackendConfig &config);
     bool tryOpenWith(const BackendConfig &config);
     bool goLive(std::unique_ptr<AudioBackend> backend, const std::string &name, bool calibrated);
@@ -121,6 +131,8 @@ private:
     mutable std::condition_variable m_wake;
     bool m_stop = false;
     bool m_reconfigure = false;
+    Tuning m_wantedTuning;
+    bool m_retune = false;
 
     // What plays, for the other threads; held only for a moment.
     mutable std::mutex m_stateMutex;

@@ -1,6 +1,7 @@
 #include "core/MixEngine.h"
 
 #include "core/SoundBank.h"
+#include "core/TunedSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,49 @@ TimePoint fromNs(std::int64_t ns)
 } // namespace
 
 MixEngine::MixEngine(const SoundBank &bank, Duration delay)
-    : m_bank(bank), m_delayNs(std::chrono::nanoseconds(delay).count()), m_fadeGain(FadeFrames)
+    : MixEngine(TunedSounds::make(bank, Tuning{}), delay)
+{
+}
+
+MixEngine::MixEngine(std::shared_ptr<const TunedSounds> sounds, Duration delay)
+    : m_delayNs(std::chrono::nanoseconds(delay).count()), m_fadeGain(FadeFrames)
 {
     for (int i = 0; i < FadeFrames; ++i)
         m_fadeGain[std::size_t(i)] = float(0.5 * (1.0 + std::cos(Pi * (i + 1) / (FadeFrames + 1))));
+    setSounds(std::move(sounds));
+}
+
+MixEngine::~MixEngine() = default;
+
+void MixEngine::setSounds(std::shared_ptr<const TunedSounds> sounds)
+{
+    std::lock_guard lock(m_slotMutex);
+    auto slot = std::make_unique<SoundSlot>(SoundSlot{std::move(sounds), m_nextGeneration++});
+    m_slot.store(slot.get(), std::memory_order_release);
+    if (m_currentSlot)
+        m_retired.push_back(std::move(m_currentSlot));
+    m_currentSlot = std::move(slot);
+    const std::uint64_t inUse = m_generationInUse.load(std::memory_order_acquire);
+    std::erase_if(m_retired, [inUse](const std::unique_ptr<SoundSlot> &s) { return s->generation < inUse; });
+}
+
+std::shared_ptr<const TunedSounds> MixEngine::sounds() const
+{
+    std::lock_guard lock(m_slotMutex);
+    return m_currentSlot->sounds;
+}
+
+void MixEngine::collectRetired()
+{
+    std::lock_guard lock(m_slotMutex);
+    const std::uint64_t inUse = m_generationInUse.load(std::memory_order_acquire);
+    std::erase_if(m_retired, [inUse](const std::unique_ptr<SoundSlot> &s) { return s->generation < inUse; });
+}
+
+int MixEngine::retiredCount() const
+{
+    std::lock_guard lock(m_slotMutex);
+    return int(m_retired.size());
 }
 
 Duration MixEngine::delay() const
@@ -177,6 +217,20 @@ void MixEngine::renderPlaced(std::int16_t *out, int frames)
     mix(dst, end - cursor);
     m_frame = end;
     m_framesDone.store(end, std::memory_order_release);
+    publishGenerationInUse();
+}
+
+void MixEngine::publishGenerationInUse()
+{
+    // The generation of the set a note would start with now is read first:
+    // sets only ever get newer, so no voice started later reads an older one.
+    std::uint64_t lowest = m_slot.load(std::memory_order_acquire)->generation;
+    if (m_current.active())
+        lowest = std::min(lowest, m_current.generation);
+    for (const Voice &v : m_fading)
+        if (v.active() && v.fadePos < FadeFrames)
+            lowest = std::min(lowest, v.generation);
+    m_generationInUse.store(lowest, std::memory_order_release);
 }
 
 void MixEngine::start(const Request &r, std::int64_t frame, bool late)
@@ -195,8 +249,9 @@ void MixEngine::start(const Request &r, std::int64_t frame, bool late)
         *slot = m_current;
         slot->fadePos = 0;
     }
-    const std::vector<std::int16_t> &data = m_bank.frames(r.code);
-    m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0};
+    const SoundSlot *slot = m_slot.load(std::memory_order_acquire);
+    const std::vector<std::int16_t> &data = slot->sounds->frames(r.code);
+    m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0, slot->generation};
     const std::int64_t onsetNs = m_baseNs + std::llround(timeOfFrame(frame) * 1e9);
     m_onsets.push(Onset{r.causeNs, onsetNs, frame, r.code, late});
 }

@@ -13,17 +13,25 @@
 // Threads: post() and takeOnsets() belong to one thread (the user-interface
 // thread); render() to another (the audio thread). They meet only through two
 // lock-free rings; render() neither locks nor allocates.
+//
+// The sounds (as the tuning pitches them) are switched with setSounds() from
+// any thread but the audio thread: the next note takes the new set, a note
+// that rings keeps the samples it started with, and a set is freed by the
+// switching side once no voice of the audio thread can still read it.
 #include "core/SpscRing.h"
 #include "core/TimeBase.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sev {
 
 class SoundBank;
+class TunedSounds;
 
 // One placed onset, for measurements of latency.
 struct OnsetRecord {
@@ -40,7 +48,19 @@ public:
     static constexpr int Channels = 2;
     static constexpr int FadeFrames = Rate * 3 / 1000; // a cut note fades out over 3 ms
 
+    // The bank's sounds at their table pitch.
     MixEngine(const SoundBank &bank, Duration delay);
+    MixEngine(std::shared_ptr<const TunedSounds> sounds, Duration delay);
+    ~MixEngine();
+
+    // Any thread but the audio thread. Notes that start from the next render
+    // on sound from `sounds`; sets no voice reads any more are freed here.
+    void setSounds(std::shared_ptr<const TunedSounds> sounds);
+    std::shared_ptr<const TunedSounds> sounds() const;
+    // Frees the sets no voice reads any more (also done by setSounds).
+    void collectRetired();
+    // Sets kept because a voice may still read them (for tests).
+    int retiredCount() const;
 
     // Producer side (one thread). False when the request ring is full.
     bool post(int code, TimePoint cause);
@@ -76,7 +96,14 @@ private:
         std::int64_t frames = 0;
         std::int64_t pos = 0;
         int fadePos = 0;
+        std::uint64_t generation = 0; // of the sound set its samples belong to
         bool active() const { return data && pos < frames; }
+    };
+    // A sound set with the number it was switched in under: the audio thread
+    // says which numbers its voices still read.
+    struct SoundSlot {
+        std::shared_ptr<const TunedSounds> sounds;
+        std::uint64_t generation = 0;
     };
     struct Onset {
         std::int64_t causeNs, onsetNs, frame;
@@ -90,9 +117,19 @@ private:
     void renderPlaced(std::int16_t *out, int frames);
     void start(const Request &r, std::int64_t frame, bool late);
     void mix(std::int16_t *out, std::int64_t count);
+    void publishGenerationInUse();
     double seconds(std::int64_t ns) const { return double(ns - m_baseNs) * 1e-9; }
 
-    const SoundBank &m_bank;
+    // Switching side (guarded by m_slotMutex): the current slot and the
+    // retired ones, oldest first.
+    mutable std::mutex m_slotMutex;
+    std::unique_ptr<SoundSlot> m_currentSlot;
+    std::vector<std::unique_ptr<SoundSlot>> m_retired;
+    std::uint64_t m_nextGeneration = 1;
+    // Read by the audio thread at each note start.
+    std::atomic<const SoundSlot *> m_slot{nullptr};
+    // The lowest generation any voice of the audio thread may still read.
+    std::atomic<std::uint64_t> m_generationInUse{0};
     std::atomic<std::int64_t> m_delayNs;
     std::vector<float> m_fadeGain;
     std::uint64_t m_nextSeq = 0; // producer side only

@@ -1,6 +1,7 @@
 #include "core/OfflineRender.h"
 
 #include "core/SoundBank.h"
+#include "core/TunedSounds.h"
 
 #include <algorithm>
 
@@ -14,12 +15,17 @@ constexpr std::size_t MaxPerBlock = 64;
 } // namespace
 
 OfflineRender::OfflineRender(const SoundBank &bank, std::vector<TuneNote> tune)
-    : m_bank(bank), m_tune(std::move(tune)), m_engine(bank, Duration::zero())
+    : OfflineRender(TunedSounds::make(bank, Tuning{}), std::move(tune))
+{
+}
+
+OfflineRender::OfflineRender(std::shared_ptr<const TunedSounds> sounds, std::vector<TuneNote> tune)
+    : m_tune(std::move(tune)), m_engine(sounds, Duration::zero())
 {
     m_engine.setOrigin(TimePoint{});
     if (!m_tune.empty()) {
         const TuneNote &last = m_tune.back();
-        const std::int64_t length = std::int64_t(m_bank.frames(last.code).size() / Channels);
+        const std::int64_t length = std::int64_t(sounds->frames(last.code).size() / Channels);
         m_total = last.ms * FramesPerMs + std::max<std::int64_t>(length, MixEngine::FadeFrames);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/Tune.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sev {
@@ -19,7 +20,9 @@ public:
     static constexpr int Channels = MixEngine::Channels;
     static constexpr int BlockFrames = 4800; // 100 ms
 
+    // The bank's sounds at their table pitch, or sounds as a tuning pitches them.
     OfflineRender(const SoundBank &bank, std::vector<TuneNote> tune);
+    OfflineRender(std::shared_ptr<const TunedSounds> sounds, std::vector<TuneNote> tune);
 
     // Frames of the whole render: up to the end of the last note's sound.
     std::int64_t totalFrames() const { return m_total; }
@@ -28,7 +31,6 @@ public:
     int next(std::int16_t *out);
 
 private:
-    const SoundBank &m_bank;
     std::vector<TuneNote> m_tune;
     MixEngine m_engine;
     std::size_t m_posted = 0;

@@ -6,6 +6,8 @@
 
 namespace sev {
 
+struct Tuning;
+
 using SteadyClock = std::chrono::steady_clock;
 using TimePoint = SteadyClock::time_point;
 using Duration = SteadyClock::duration;
@@ -41,6 +43,10 @@ public:
     // plays the alert sound. `cause` is when the key event or the player's
     // deadline asked for it: the onset is placed at cause + a constant delay.
     virtual void playNoteSound(int code, TimePoint cause) = 0;
+    // Notes asked for from now on sound at the pitches of `tuning` (as soon
+    // as their sounds are ready; a note that rings keeps its pitch). Returns
+    // at once. A sink that makes no sound has nothing to tune.
+    virtual void setTuning(const Tuning &) {}
 };
 
 } // namespace sev

@@ -20,28 +20,28 @@ std::optional<FileKind> fileKindOf(const QString &path)
     return std::nullopt;
 }
 
-int openAnyFile(NoteList &list, const QString &path)
+int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning)
 {
     if (isMidiPath(path))
-        return openMidiFile(list, path);
+        return openMidiFile(list, path, tuning);
     openNoteFile(list, path);
     return 0;
 }
 
-void writeAs(const NoteList &list, const QString &path, FileKind kind)
+void writeAs(const NoteList &list, const QString &path, FileKind kind, const Tuning &tuning)
 {
     switch (kind) {
     case FileKind::NoteList:
         saveNoteFile(list, path);
         break;
     case FileKind::Midi:
-        saveMidiFile(list, path);
+        saveMidiFile(list, path, tuning);
         break;
     case FileKind::Wav:
-        saveSoundFile(list, path, SoundFormat::Wav);
+        saveSoundFile(list, path, SoundFormat::Wav, tuning);
         break;
     case FileKind::Flac:
-        saveSoundFile(list, path, SoundFormat::Flac);
+        saveSoundFile(list, path, SoundFormat::Flac, tuning);
         break;
     }
 }

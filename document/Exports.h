@@ -1,6 +1,7 @@
 #pragma once
 // Opening and writing a note list by the kind of file its name says: the
 // note-list file, a MIDI file, or a sound file.
+#include "core/Tuning.h"
 #include "document/NoteList.h"
 
 #include <QString>
@@ -15,10 +16,12 @@ std::optional<FileKind> fileKindOf(const QString &path);
 
 // Open into both lists: a MIDI file by its ending, anything else as a note
 // list. Returns how many notes of a MIDI file were moved to the nearest
-// pitch (0 for a note list). On error the lists stay as they were.
-int openAnyFile(NoteList &list, const QString &path);
+// pitch (0 for a note list). On error the lists stay as they were. A MIDI
+// file's notes go to the nearest note as `tuning` pitches them.
+int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning = {});
 
-// Writes the numeric list as a file of that kind through the atomic writer.
-void writeAs(const NoteList &list, const QString &path, FileKind kind);
+// Writes the numeric list as a file of that kind through the atomic writer,
+// at the pitches of `tuning` (sound and MIDI files).
+void writeAs(const NoteList &list, const QString &path, FileKind kind, const Tuning &tuning = {});
 
 } // namespace sev

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -21,6 +22,9 @@ constexpr int CodeDo1 = 12;
 constexpr int CodeBitis = 13;
 constexpr int DrumChannel = 9;
 constexpr int SoundRate = 11025; // the rate of the note sounds' files
+// A note read this close to a tuned note is that note, not one moved to it:
+// more than a 14-bit bend's rounding, far less than anyone hears.
+constexpr double SameNoteSemitones = 0.01;
 
 bool carriesMarker(int code) { return code == CodeDo1 || code == CodeBitis; }
 
@@ -48,24 +52,41 @@ smf::Event channel(std::int64_t tick, std::uint8_t status, std::uint8_t d1, std:
 
 int midiKeyOf(int code)
 {
+    return int(std::lround(midiPitchOf(code, Tuning{})));
+}
+
+double midiPitchOf(int code, const Tuning &tuning)
+{
     const double hz = noteTable()[std::size_t(code)].sounding_hz;
     // BİTİŞ is a closing flourish that comes to rest on the low Do.
     const double pitch = hz > 0.0 ? hz : noteTable()[0].sounding_hz;
-    return int(std::lround(69.0 + 12.0 * std::log2(pitch / 440.0)));
+    // The table's pitches are given to the hundredth of a hertz: rounded
+    // to a thousandth of a semitone they are the equal notes exactly.
+    const double equal = std::round((69.0 + 12.0 * std::log2(pitch / 440.0)) * 1000.0) / 1000.0;
+    return equal + tuning.centsOf(code) / 100.0;
+}
+
+int nearestNoteCode(double pitch, const Tuning &tuning)
+{
+    int best = -1;
+    double bestD = 0.0, bestPitch = 0.0;
+    for (int code = 0; code < NoteCount; ++code) {
+        if (carriesMarker(code))
+            continue;
+        const double p = midiPitchOf(code, tuning);
+        const double d = std::fabs(pitch - p);
+        if (best < 0 || d < bestD - 1e-9 || (std::fabs(d - bestD) <= 1e-9 && p < bestPitch)) {
+            best = code;
+            bestD = d;
+            bestPitch = p;
+        }
+    }
+    return best;
 }
 
 int nearestNoteCode(int midiKey)
 {
-    int best = 0;
-    for (int code = 1; code < NoteCount; ++code) {
-        if (carriesMarker(code))
-            continue;
-        const int d = std::abs(midiKey - midiKeyOf(code));
-        const int bestD = std::abs(midiKey - midiKeyOf(best));
-        if (d < bestD || (d == bestD && midiKeyOf(code) < midiKeyOf(best)))
-            best = code;
-    }
-    return best;
+    return nearestNoteCode(double(midiKey), Tuning{});
 }
 
 bool isMidiPath(const QString &path)
@@ -74,22 +95,57 @@ bool isMidiPath(const QString &path)
     return suffix == QLatin1String("mid") || suffix == QLatin1String("midi");
 }
 
-QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName)
+QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName, const Tuning &tuning)
 {
     const std::vector<TuneNote> tune = tuneOf(noteLines);
+    // Each note as a key and the bend that brings the key to its pitch.
+    struct Keyed {
+        int key;
+        int bend;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(tune.size());
+    bool bends = false;
+    for (const TuneNote &n : tune) {
+        const double pitch = midiPitchOf(n.code, tuning);
+        int key = int(std::lround(pitch));
+        // An ahenk an octave down and a note flattened further can go below
+        // the lowest key; the bend takes up what the key cannot.
+        key = std::clamp(key, 0, 127);
+        const double semitones = std::clamp(pitch - key, -double(MidiBendRange), double(MidiBendRange));
+        const int bend = std::clamp(MidiBendCentre + int(std::lround(semitones * MidiBendCentre / MidiBendRange)),
+                                    0, 2 * MidiBendCentre - 1);
+        keyed.push_back({key, bend});
+        bends = bends || bend != MidiBendCentre;
+    }
+
     std::vector<smf::Event> events;
-    events.reserve(tune.size() * 3 + 5);
+    events.reserve(tune.size() * 4 + 11);
     events.push_back(meta(0, 0x03, trackName.toUtf8()));
     events.push_back(meta(0, 0x51, QByteArray("\x07\xA1\x20", 3)));
     static_assert(MidiTempo == 0x07A120);
     events.push_back(channel(0, 0xC0, MidiProgramSitar));
+    if (bends) {
+        // Registered parameter 0 (the bend range) set to MidiBendRange
+        // semitones, then no parameter selected, so that a stray data entry
+        // cannot change it.
+        for (const auto &[controller, value] : {std::pair{101, 0}, {100, 0}, {6, MidiBendRange}, {38, 0},
+                                               {101, 127}, {100, 127}})
+            events.push_back(channel(0, 0xB0, std::uint8_t(controller), std::uint8_t(value)));
+    }
     int previousKey = -1;
-    for (const TuneNote &n : tune) {
-        const int key = midiKeyOf(n.code);
+    int currentBend = MidiBendCentre;
+    for (std::size_t i = 0; i < tune.size(); ++i) {
+        const TuneNote &n = tune[i];
+        const int key = keyed[i].key;
         if (previousKey >= 0)
             events.push_back(channel(n.ms, 0x80, std::uint8_t(previousKey), 0));
         if (carriesMarker(n.code))
             events.push_back(meta(n.ms, 0x06, noteTable()[std::size_t(n.code)].caption.toUtf8()));
+        if (keyed[i].bend != currentBend) {
+            currentBend = keyed[i].bend;
+            events.push_back(channel(n.ms, 0xE0, std::uint8_t(currentBend & 0x7F), std::uint8_t(currentBend >> 7)));
+        }
         events.push_back(channel(n.ms, 0x90, std::uint8_t(key), MidiVelocity));
         previousKey = key;
     }
@@ -104,7 +160,7 @@ QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName)
     return smf::writeType0(MidiDivision, events);
 }
 
-MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path)
+MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tuning &tuning)
 {
     smf::File file;
     try {
@@ -127,14 +183,24 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path)
     // no time between them stay apart instead of becoming a chord.
     struct Group {
         std::vector<int> keys;
+        std::vector<double> pitches; // the keys with their channel's bend
         int marked = -1;
     } group;
+    // Each channel's bend in semitones, and the registered parameter its
+    // data entry sets (the bend range is parameter 0).
+    struct ChannelState {
+        int bend = MidiBendCentre;
+        double range = MidiBendRange;
+        int rpnMsb = 127, rpnLsb = 127;
+        double bendSemitones() const { return double(bend - MidiBendCentre) / MidiBendCentre * range; }
+    };
+    std::array<ChannelState, 16> channels{};
     const auto flush = [&](std::int64_t now) {
         if (group.keys.empty())
             return;
-        const int highest = *std::max_element(group.keys.begin(), group.keys.end());
-        const int code = group.marked >= 0 ? group.marked : nearestNoteCode(highest);
-        if (highest != midiKeyOf(code))
+        const double highest = *std::max_element(group.pitches.begin(), group.pitches.end());
+        const int code = group.marked >= 0 ? group.marked : nearestNoteCode(highest, tuning);
+        if (std::fabs(highest - midiPitchOf(code, tuning)) > SameNoteSemitones)
             ++out.moved;
         const std::int64_t pause = std::min<std::int64_t>(now - previousMs, std::numeric_limits<std::int32_t>::max());
         previousMs = now;
@@ -146,8 +212,26 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path)
         for (; i < order.size() && ms[order[i]] == now; ++i) {
             const smf::Event &e = file.events[order[i]];
             const bool note = (e.kind() == 0x90 || e.kind() == 0x80) && e.channel() != DrumChannel;
+            ChannelState &ch = channels[std::size_t(e.channel())];
+            if (e.status == 0xFF || e.status == 0xF0 || e.status == 0xF7) {
+                // not a channel message: handled below
+            } else if (e.kind() == 0xE0) {
+                ch.bend = e.data1 | e.data2 << 7;
+            } else if (e.kind() == 0xB0) {
+                if (e.data1 == 101)
+                    ch.rpnMsb = e.data2;
+                else if (e.data1 == 100)
+                    ch.rpnLsb = e.data2;
+                else if (e.data1 == 6 && ch.rpnMsb == 0 && ch.rpnLsb == 0)
+                    ch.range = e.data2 + std::fmod(ch.range, 1.0);
+                else if (e.data1 == 38 && ch.rpnMsb == 0 && ch.rpnLsb == 0)
+                    ch.range = std::floor(ch.range) + e.data2 / 100.0;
+                else if (e.data1 == 121) // reset all controllers: the bend goes back to the middle
+                    ch.bend = MidiBendCentre;
+            }
             if (note && e.kind() == 0x90 && e.data2 > 0) {
                 group.keys.push_back(e.data1);
+                group.pitches.push_back(e.data1 + ch.bendSemitones());
             } else if (note) {
                 if (std::find(group.keys.begin(), group.keys.end(), int(e.data1)) != group.keys.end())
                     flush(now);
@@ -162,11 +246,11 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path)
     return out;
 }
 
-int openMidiFile(NoteList &list, const QString &path)
+int openMidiFile(NoteList &list, const QString &path, const Tuning &tuning)
 {
     MidiNotes notes;
     try {
-        notes = noteLinesOfMidi(readWholeFile(path), path);
+        notes = noteLinesOfMidi(readWholeFile(path), path, tuning);
     } catch (const std::bad_alloc &) {
         throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
     }
@@ -174,9 +258,9 @@ int openMidiFile(NoteList &list, const QString &path)
     return notes.moved;
 }
 
-void saveMidiFile(const NoteList &list, const QString &path)
+void saveMidiFile(const NoteList &list, const QString &path, const Tuning &tuning)
 {
-    writeFileAtomically(path, midiFileOf(list.noteLines(), QFileInfo(path).completeBaseName()));
+    writeFileAtomically(path, midiFileOf(list.noteLines(), QFileInfo(path).completeBaseName(), tuning));
 }
 
 } // namespace sev

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/OfflineRender.h"
 #include "core/SoundBank.h"
+#include "core/TunedSounds.h"
 #include "document/NoteFile.h"
 
 #include <QBuffer>
@@ -56,9 +57,9 @@ std::optional<SoundFormat> soundFormatOf(const QString &path)
     return std::nullopt;
 }
 
-void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format)
+void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning)
 {
-    OfflineRender render(SoundBank::instance(), tuneOf(noteLines));
+    OfflineRender render(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines));
     if (render.totalFrames() > MaxSoundSeconds * OfflineRender::Rate)
         throw soundError(QStringLiteral("The tune lasts longer than %1 hours.").arg(MaxSoundSeconds / 3600));
 
@@ -85,26 +86,27 @@ void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFor
         throw soundError(QStringLiteral("libsndfile could not finish it."));
 }
 
-QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format)
+QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning)
 {
     // Room for the whole of a WAV file up front (its size is known), so the
     // buffer never moves while it fills.
     QByteArray bytes;
-    const std::int64_t frames = OfflineRender(SoundBank::instance(), tuneOf(noteLines)).totalFrames();
+    const std::int64_t frames =
+        OfflineRender(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines)).totalFrames();
     if (format == SoundFormat::Wav && frames <= MaxSoundSeconds * OfflineRender::Rate)
         bytes.reserve(qsizetype(64 + frames * OfflineRender::Channels * 2));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
-    writeSoundFile(buffer, noteLines, format);
+    writeSoundFile(buffer, noteLines, format, tuning);
     buffer.close();
     return bytes;
 }
 
-void saveSoundFile(const NoteList &list, const QString &path, SoundFormat format)
+void saveSoundFile(const NoteList &list, const QString &path, SoundFormat format, const Tuning &tuning)
 {
     // Made whole in memory, then handed to the atomic writer like every
     // other save.
-    writeFileAtomically(path, soundFileOf(list.noteLines(), format));
+    writeFileAtomically(path, soundFileOf(list.noteLines(), format, tuning));
 }
 
 } // namespace sev

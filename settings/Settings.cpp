@@ -4,11 +4,12 @@
 #include "core/IntText.h"
 #include "core/PlaySpeed.h"
 #include "settings/ColorText.h"
+#include "settings/TuningText.h"
 
 namespace sev {
 
 namespace {
-enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme };
+enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme, Akort, Ahenk };
 }
 
 std::int32_t latencyFromText(const QString &text)
@@ -30,12 +31,21 @@ TimeCaptions timeCaptions(std::int32_t step)
             QStringLiteral("Tüm Nota  + ") + n, QStringLiteral("Tüm Nota  - ") + n};
 }
 
+Tuning readTuning(const SettingsStore &store)
+{
+    Tuning t;
+    t.offsets = akortFromText(store.readText(settingNames()[Akort]));
+    t.ahenk = ahenkFromText(store.readText(settingNames()[Ahenk]));
+    return t;
+}
+
 void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsValues &state)
 {
     SettingTexts t;
     try {
         t = store.readAll();
     } catch (const CommandError &) {
+        state.NoteTuning = readTuning(store);
         // Nothing has been applied yet; the step and the scale still take
         // their defaults so that the next save does not store a step of 0.
         state.TimeStep = DefaultTimeStep;
@@ -51,6 +61,8 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
     state.PlaySpeed = speedFromText(t[Hiz]);
     state.SoundDevice = t[SesAygiti].trimmed();
     state.SoundLatencyMs = latencyFromText(t[Gecikme]);
+    state.NoteTuning.offsets = akortFromText(t[Akort]);
+    state.NoteTuning.ahenk = ahenkFromText(t[Ahenk]);
     target.setTimeCaptions(state.TimeStep);
 
     // Each colour is converted when it is applied, so a bad text stops the
@@ -89,6 +101,8 @@ bool saveSettings(const SettingsStore &store, const SettingsTarget &target, cons
     t[Hiz] = QString::number(isPlaySpeed(state.PlaySpeed) ? state.PlaySpeed : kNormalSpeed);
     t[SesAygiti] = state.SoundDevice;
     t[Gecikme] = latencyToText(state.SoundLatencyMs);
+    t[Akort] = akortText(state.NoteTuning.offsets);
+    t[Ahenk] = ahenkText(state.NoteTuning.ahenk);
     return store.writeAll(t, error);
 }
 

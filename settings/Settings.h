@@ -3,6 +3,7 @@
 // window meets SettingsTarget through an adapter; loadSettings runs once at
 // the end of its creation, saveSettings on every request to close it.
 #include "core/Color.h"
+#include "core/Tuning.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct SettingsValues {
     std::int32_t PlaySpeed = 100;     // playback speed in per cent (one of kPlaySpeeds)
     QString SoundDevice;              // the output device's name; empty: the default
     std::int32_t SoundLatencyMs = 0;  // asked latency in ms; 0: automatic
+    Tuning NoteTuning;                // each note's offset and the ahenk
 };
 
 // The latencies a user may ask for, in ms; 0 is automatic.
@@ -64,8 +66,14 @@ constexpr std::int32_t DefaultTimeStep = 500;
 
 // Reads the store and applies it to the window and the state. Throws
 // CommandError where the load stops (a value of another type, a bad colour
-// text); whatever was applied before the error stays.
+// text); whatever was applied before the error stays. The tuning is taken
+// before anything can stop the load, and a tuning value that does not read
+// (of whatever type) means no offset.
 void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsValues &state);
+// The stored tuning alone (for work without a window, such as an export
+// from the command line); no offset where it does not read.
+Tuning readTuning(const SettingsStore &store);
+
 // Writes the values from the window and the state. Returns false, with
 // the error's text in `error` and the old file left as it was, when the
 // store cannot be written.

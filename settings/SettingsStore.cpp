@@ -23,7 +23,8 @@ const std::array<QString, SettingCount> &settingNames()
         QStringLiteral("kc"), QStringLiteral("ir"), QStringLiteral("zr"),
         QStringLiteral("by"), QStringLiteral("bz"), QStringLiteral("lz"),
         QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum"),
-        QStringLiteral("Hiz"), QStringLiteral("SesAygiti"), QStringLiteral("Gecikme")};
+        QStringLiteral("Hiz"), QStringLiteral("SesAygiti"), QStringLiteral("Gecikme"),
+        QStringLiteral("Akort"), QStringLiteral("Ahenk")};
     return names;
 }
 
@@ -90,8 +91,8 @@ SettingTexts SettingsStore::readAll() const
         // The INI reader turns "a,b" into a list and "@ByteArray(..)" into
         // bytes: only a plain string is a text value.
         if (v.metaType().id() != QMetaType::QString) {
-            // The sound values came later and never stop a start: anything
-            // but text there means the default.
+            // The sound and tuning values came later and never stop a start:
+            // anything but text there means the default (no offset).
             if (i >= FirstLenientSetting)
                 continue;
             throw CommandError(QStringLiteral("Invalid data type for '%1'").arg(settingNames()[i]));
@@ -99,6 +100,18 @@ SettingTexts SettingsStore::readAll() const
         texts[i] = v.toString();
     }
     return texts;
+}
+
+QString SettingsStore::readText(const QString &name) const
+{
+    if (!m_native && !QFileInfo(m_path).isFile())
+        return {};
+    std::unique_ptr<QSettings> store(openStore(m_path, m_native));
+    const QString key = storedKey(store->childKeys(), name);
+    if (key.isEmpty())
+        return {};
+    const QVariant v = store->value(key);
+    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
 }
 
 namespace {

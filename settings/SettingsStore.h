@@ -1,5 +1,5 @@
 #pragma once
-// Where the user's settings live between runs: twelve text values under fixed
+// Where the user's settings live between runs: fourteen text values under fixed
 // names. On Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Sevrinto;
 // elsewhere the per-user file $XDG_CONFIG_HOME/Sevrinto/Sevrinto.ini.
 #include <QString>
@@ -7,7 +7,7 @@
 
 namespace sev {
 
-constexpr int SettingCount = 12;
+constexpr int SettingCount = 14;
 // From here on a value that is not text reads empty instead of stopping the load.
 constexpr int FirstLenientSetting = 10;
 // The value names, in the order in which they are written and read.
@@ -28,8 +28,12 @@ public:
 
     // Reads the values as text. A missing store or value reads empty;
     // a value that holds something other than text throws CommandError
-    // naming it. Never applies anything.
+    // naming it, except the values from FirstLenientSetting on (the sound's
+    // and the tuning's), which then read empty: a bad one means the default
+    // (for the tuning, no offset) and stops nothing. Never applies anything.
     SettingTexts readAll() const;
+    // One value as text; empty when it is missing or not text.
+    QString readText(const QString &name) const;
     // Writes all the values as text, replacing the file as a whole (the
     // old file stays as it was when that fails). Returns false, with the
     // error's text in `error`, when the store cannot be written.

@@ -2,6 +2,8 @@
 
 #include "core/Errors.h"
 #include "document/Exports.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 
 #include <new>
 
@@ -44,9 +46,11 @@ int runExport(const QString &input, const QString &output, QTextStream &out, QTe
         return fail(err, text(u"\"%1\": bilinmeyen çıktı türü; ÇIKTI .wav, .flac, .mid ya da .znl ile bitmeli.")
                              .arg(output));
     try {
+        // The user's tuning, as the window would play and export it.
+        const Tuning tuning = readTuning(SettingsStore());
         NoteList list;
-        const int moved = openAnyFile(list, input);
-        writeAs(list, output, *kind);
+        const int moved = openAnyFile(list, input, tuning);
+        writeAs(list, output, *kind, tuning);
         if (moved > 0) {
             out << text(u"%1 nota, tablodaki en yakın notaya taşındı.\n").arg(moved);
             out.flush();

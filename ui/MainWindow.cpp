@@ -313,6 +313,8 @@ void MainWindow::startUp()
             loadSettingsHook();
     });
     setPlaySpeed(m_window.PlaySpeed);
+    // Whatever the load did, the sound takes the tuning it left.
+    setTuning(m_window.NoteTuning);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

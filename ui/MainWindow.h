@@ -154,6 +154,16 @@ public:
     void resetAllPausesCommand();
     void askTimeStep();
 
+    // --- tuning ---
+    // Each note's offset and the ahenk: kept with the settings, given to the
+    // sound at once and used by the hover hints and the exports.
+    const Tuning &tuning() const { return m_window.NoteTuning; }
+    void setTuning(const Tuning &tuning);
+    // Opens the tuning dialog (wired in by the program).
+    std::function<void()> tuningDialogHook;
+    // Sounds a note as a note key would, without recording it.
+    void listenToNote(int code);
+
     // --- practising: undo, speed, loop ---
     void undoEdit();
     void redoEdit();

@@ -36,6 +36,7 @@ void MainWindow::buildActions()
 
     add("key-settings", QString::fromUtf8("Klavye Tuş Ayarlaması..."), "Menuler", 16459, 1);
     add("sound-settings", QString::fromUtf8("Ses Ayarları..."), "Menuler");
+    add("tuning-settings", QString::fromUtf8("Akort Ayarları..."), "Menuler");
     add("check-new-version", QString::fromUtf8("Yeni Sürüm Kontrolü Yap..."), "Menuler", 0, 0);
     add("about", QString::fromUtf8("Programcı..."), "Menuler", 0, 4);
     add("help", QString::fromUtf8("Yardım..."), "Menuler", 112, 3);
@@ -144,6 +145,7 @@ void MainWindow::buildMenu()
     m->addSeparator();
     c.addEntry(m, act("key-settings"));
     c.addEntry(m, act("sound-settings"));
+    c.addEntry(m, act("tuning-settings"));
     m->addSeparator();
     QMenu *run = sub(m, "menu-run", QString::fromUtf8("Yürüt"), 18);
     c.addEntry(run, "menu-play", QString::fromUtf8("Notaları Çal"), 16, 16504, [this] { play(); });

@@ -110,7 +110,7 @@ void MainWindow::openList()
     setEnabled(false);
     int moved = 0;
     try {
-        moved = openAnyFile(*m_notes, fileName);
+        moved = openAnyFile(*m_notes, fileName, m_window.NoteTuning);
     } catch (...) {
         setEnabled(true);
         throw;
@@ -167,7 +167,7 @@ void MainWindow::saveSound()
     stopPlaybackFirst();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
-    saveSoundFile(*m_notes, fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav));
+    saveSoundFile(*m_notes, fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav), m_window.NoteTuning);
     focusList();
 }
 
@@ -177,7 +177,7 @@ void MainWindow::saveMidi()
                                            QString::fromUtf8("MIDI Dosyası (*.mid)"), QStringLiteral("mid"));
     if (fileName.isEmpty())
         return;
-    saveMidiFile(*m_notes, fileName);
+    saveMidiFile(*m_notes, fileName, m_window.NoteTuning);
     focusList();
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/ChangePanel.h"
 #include "core/NoteTable.h"
+#include "core/Tuning.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "ui/ColorConv.h"
@@ -112,11 +113,28 @@ void MainWindow::appDeactivated()
 void MainWindow::noteMouseEnter(int code)
 {
     PadButton *b = m_ui.noteButtons[code];
-    b->setToolTip(QStringLiteral("Kısayol -> ") + QString::number(m_noteActions[code]->shortcut()));
+    // The note's pitch as the tuning makes it, then its key.
+    b->setToolTip(pitchText(m_window.NoteTuning, code) + QLatin1Char('\n') + QStringLiteral("Kısayol -> ")
+                  + QString::number(m_noteActions[code]->shortcut()));
     QFont f = b->font();
     f.setBold(true);
     f.setUnderline(true);
     b->setFont(f);
+}
+
+void MainWindow::setTuning(const Tuning &tuning)
+{
+    m_window.NoteTuning = tuning;
+    m_sound->setTuning(tuning);
+    // A hint that shows now would name the old pitch until the next hover.
+    for (int code = 0; code < NoteCount; ++code)
+        if (m_ui.noteButtons[code]->underMouse())
+            noteMouseEnter(code);
+}
+
+void MainWindow::listenToNote(int code)
+{
+    m_sound->playNoteSound(code, causeTime());
 }
 
 void MainWindow::noteMouseLeave(int code)

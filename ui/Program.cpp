@@ -16,6 +16,7 @@
 #include "ui/MainWindowSettings.h"
 #include "ui/HelpWindow.h"
 #include "ui/AboutBox.h"
+#include "ui/TuningDialog.h"
 
 namespace sev {
 
@@ -53,6 +54,10 @@ Program::Program(const Options &options)
             a->setShortcut(value);
     });
     m_about = new AboutBox(form);
+    m_tuning = new TuningDialog(form, SettingsStore::userFolder(),
+                                TuningDialog::Hooks{[form] { return form->tuning(); },
+                                                    [form](const Tuning &t) { form->setTuning(t); },
+                                                    [form](int code) { form->listenToNote(code); }});
     wireCommands();
 }
 
@@ -80,6 +85,11 @@ void Program::wireCommands()
         m_keys->exec();
     });
     form->action(QStringLiteral("sound-settings"))->setHandler([this] { soundSettingsCommand(); });
+    form->action(QStringLiteral("tuning-settings"))->setHandler([this, form] {
+        form->stopRecording();
+        ModalScope modal;
+        m_tuning->run();
+    });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->stopRecording();
         openWebPage(maker::webAddress());

@@ -14,6 +14,7 @@ class KeyDialog;
 class AboutBox;
 class SettingsStore;
 class AudioOutput;
+class TuningDialog;
 
 class Program {
 public:
@@ -34,6 +35,7 @@ public:
     HelpWindow &help() { return *m_help; }
     KeyDialog &keys() { return *m_keys; }
     AboutBox &about() { return *m_about; }
+    TuningDialog &tuning() { return *m_tuning; }
     SettingsStore &settingsStore() { return *m_store; }
 
 private:
@@ -47,6 +49,7 @@ private:
     KeyDialog *m_keys = nullptr;  // owned by the main window
     AboutBox *m_about = nullptr;   // owned by the main window
     AudioOutput *m_audio = nullptr;
+    TuningDialog *m_tuning = nullptr; // owned by the main window
     bool m_settingsErrorShown = false;
 };
 

@@ -1,0 +1,113 @@
+#include "core/TunedSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sev {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+double besselI0(double x)
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 50; ++k) {
+        term *= (x * x / 4.0) / (double(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
+} // namespace
+
+std::vector<std::int16_t> resamplePitched(const WavData &wav, int rate, double ratio)
+{
+    // The same filter as the bank's own resampling (32 taps, Kaiser beta 7,
+    // cut-off at 0.9 of the lower Nyquist frequency), but for any step
+    // through the input: the output position falls anywhere between two
+    // input samples, so the filter is tabled at many fractional phases and
+    // read between the two nearest, each phase normalised to unit gain.
+    constexpr int Half = 16;
+    constexpr int Phases = 1024;
+    const int in = wav.frames();
+    if (in == 0 || rate <= 0 || !(ratio > 0.0))
+        return {};
+    const double step = double(wav.sampleRate) * ratio / rate; // input samples per output sample
+    const double cutoff = 0.9 * 0.5 * std::min(1.0, 1.0 / step);
+    std::vector<float> table(std::size_t(Phases + 1) * 2 * Half);
+    for (int ph = 0; ph <= Phases; ++ph) {
+        const double frac = double(ph) / Phases;
+        double sum = 0.0;
+        float *row = &table[std::size_t(ph) * 2 * Half];
+        double taps[2 * Half];
+        for (int k = 0; k < 2 * Half; ++k) {
+            const double t = double(k - Half + 1) - frac;
+            const double arg = 2.0 * cutoff * t;
+            const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(Pi * arg) / (Pi * arg);
+            const double w = std::fabs(t) >= Half ? 0.0 : besselI0(7.0 * std::sqrt(1.0 - (t / Half) * (t / Half))) / besselI0(7.0);
+            taps[k] = sinc * w;
+            sum += taps[k];
+        }
+        for (int k = 0; k < 2 * Half; ++k)
+            row[k] = float(taps[k] / sum);
+    }
+
+    const std::int64_t out = std::int64_t(std::ceil(double(in) / step));
+    std::vector<std::int16_t> result(std::size_t(out) * 2);
+    const int ch = wav.channels;
+    for (std::int64_t o = 0; o < out; ++o) {
+        const double x = double(o) * step;
+        const std::int64_t base = std::int64_t(std::floor(x));
+        const double where = (x - double(base)) * Phases;
+        const int ph = std::min(int(where), Phases - 1);
+        const float mixNext = float(where - ph);
+        const float *a = &table[std::size_t(ph) * 2 * Half];
+        const float *b = a + 2 * Half;
+        double acc[2] = {0.0, 0.0};
+        for (int k = 0; k < 2 * Half; ++k) {
+            const std::int64_t i = base + k - Half + 1;
+            if (i < 0 || i >= in)
+                continue;
+            const float w = a[k] + mixNext * (b[k] - a[k]);
+            for (int c = 0; c < ch; ++c)
+                acc[c] += w * wav.samples[std::size_t(i * ch + c)];
+        }
+        if (ch == 1)
+            acc[1] = acc[0];
+        for (int c = 0; c < 2; ++c)
+            result[std::size_t(o * 2 + c)] = std::int16_t(std::clamp(std::lround(acc[c]), -32768L, 32767L));
+    }
+    return result;
+}
+
+std::shared_ptr<const TunedSounds> TunedSounds::make(const SoundBank &bank, const Tuning &tuning,
+                                                     const TunedSounds *previous)
+{
+    std::shared_ptr<TunedSounds> s(new TunedSounds);
+    s->m_tuning = tuning;
+    s->m_alert = &bank.alertFrames();
+    for (int code = 0; code < NoteCount; ++code) {
+        const std::size_t i = std::size_t(code);
+        const double ratio = tuning.ratioOf(code);
+        s->m_ratios[i] = ratio;
+        if (previous && previous->m_notes[i] && previous->m_ratios[i] == ratio) {
+            s->m_notes[i] = previous->m_notes[i];
+        } else if (ratio == 1.0) {
+            // The bank lives as long as the program: its samples are shared, not owned.
+            s->m_notes[i] = std::shared_ptr<const Frames>(std::shared_ptr<void>(), &bank.frames(code));
+        } else {
+            const std::optional<WavData> wav = parseWav(bank.wavFile(code));
+            s->m_notes[i] = std::make_shared<const Frames>(wav ? resamplePitched(*wav, SoundBank::OutputRate, ratio)
+                                                               : Frames{});
+        }
+    }
+    return s;
+}
+
+const TunedSounds::Frames &TunedSounds::frames(int code) const
+{
+    return isNoteCode(code) ? *m_notes[std::size_t(code)] : *m_alert;
+}
+
+} // namespace sev

@@ -1,0 +1,300 @@
+#include "ui/TuningDialog.h"
+
+#include "core/Errors.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorHandler.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace sev {
+
+QString TuningDialog::equalName() { return QString::fromUtf8("Eşit Aralıklı"); }
+QString TuningDialog::ussakName() { return QString::fromUtf8("Uşşak (Si bemol 2)"); }
+
+TuningDialog::TuningDialog(QWidget *owner, const QString &libraryFolder, Hooks hooks)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+    , m_library(libraryFolder)
+    , m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("tuningDialog"));
+    setWindowTitle(QString::fromUtf8("Akort Ayarları"));
+    buildLayout();
+}
+
+void TuningDialog::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+
+    auto *presets = new QHBoxLayout;
+    presets->addWidget(new QLabel(QString::fromUtf8("Hazır akort:"), this));
+    presetBox = new QComboBox(this);
+    presetBox->setObjectName(QStringLiteral("presetBox"));
+    presetBox->setMinimumContentsLength(18);
+    presets->addWidget(presetBox, 1);
+    saveButton = new QPushButton(QString::fromUtf8("Adla Kaydet..."), this);
+    saveButton->setObjectName(QStringLiteral("saveTuningButton"));
+    deleteButton = new QPushButton(QStringLiteral("Sil"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteTuningButton"));
+    presets->addWidget(saveButton);
+    presets->addWidget(deleteButton);
+    outer->addLayout(presets);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    const QStringList heads{QStringLiteral("Nota"), QStringLiteral("Koma"), QStringLiteral("İnce ayar"),
+                            QStringLiteral("Frekans"), QString()};
+    for (int c = 0; c < heads.size(); ++c) {
+        auto *head = new QLabel(heads[c], this);
+        QFont f = head->font();
+        f.setBold(true);
+        head->setFont(f);
+        grid->addWidget(head, 0, c);
+    }
+    for (int code = 0; code < NoteCount; ++code) {
+        const int row = code + 1;
+        grid->addWidget(new QLabel(noteTable()[std::size_t(code)].caption, this), row, 0);
+        auto *komas = new QSpinBox(this);
+        komas->setObjectName(QStringLiteral("komaField%1").arg(code));
+        komas->setRange(-MaxNoteKomas, MaxNoteKomas);
+        komas->setSuffix(QStringLiteral(" koma"));
+        komaFields[std::size_t(code)] = komas;
+        grid->addWidget(komas, row, 1);
+        auto *fine = new QDoubleSpinBox(this);
+        fine->setObjectName(QStringLiteral("fineField%1").arg(code));
+        fine->setDecimals(2);
+        fine->setRange(-MaxFineCents, MaxFineCents);
+        fine->setSingleStep(0.5);
+        fine->setSuffix(QStringLiteral(" sent"));
+        // A point before the decimals, as the settings keep them.
+        fine->setLocale(QLocale::c());
+        fineFields[std::size_t(code)] = fine;
+        grid->addWidget(fine, row, 2);
+        auto *hz = new QLabel(this);
+        hz->setObjectName(QStringLiteral("frequency%1").arg(code));
+        hz->setMinimumWidth(hz->fontMetrics().horizontalAdvance(QStringLiteral("0000.00 Hz")));
+        hz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        frequencyLabels[std::size_t(code)] = hz;
+        grid->addWidget(hz, row, 3);
+        auto *listen = new QPushButton(QStringLiteral("Dinle"), this);
+        listen->setObjectName(QStringLiteral("listen%1").arg(code));
+        listen->setAutoDefault(false);
+        listenButtons[std::size_t(code)] = listen;
+        grid->addWidget(listen, row, 4);
+        connect(komas, &QSpinBox::valueChanged, this, [this] { fieldsChanged(); });
+        connect(fine, &QDoubleSpinBox::valueChanged, this, [this] { fieldsChanged(); });
+        connect(listen, &QPushButton::clicked, this, [this, code] {
+            if (m_hooks.listen)
+                m_hooks.listen(code);
+        });
+    }
+    outer->addLayout(grid);
+
+    auto *ahenk = new QHBoxLayout;
+    ahenk->addWidget(new QLabel(QStringLiteral("Ahenk (bütün saz):"), this));
+    ahenkSemitones = new QSpinBox(this);
+    ahenkSemitones->setObjectName(QStringLiteral("ahenkSemitones"));
+    ahenkSemitones->setRange(-MaxAhenkSemitones, MaxAhenkSemitones);
+    ahenkSemitones->setSuffix(QString::fromUtf8(" yarım ses"));
+    ahenkKomas = new QSpinBox(this);
+    ahenkKomas->setObjectName(QStringLiteral("ahenkKomas"));
+    ahenkKomas->setRange(-MaxAhenkKomas, MaxAhenkKomas);
+    ahenkKomas->setSuffix(QStringLiteral(" koma"));
+    ahenk->addWidget(ahenkSemitones);
+    ahenk->addWidget(ahenkKomas);
+    ahenk->addStretch(1);
+    connect(ahenkSemitones, &QSpinBox::valueChanged, this, [this] { fieldsChanged(); });
+    connect(ahenkKomas, &QSpinBox::valueChanged, this, [this] { fieldsChanged(); });
+    outer->addLayout(ahenk);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    cancelButton = new QPushButton(QString::fromUtf8("İptal"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    outer->addLayout(buttons);
+
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &TuningDialog::reject);
+    connect(presetBox, &QComboBox::activated, this, [this](int index) { choosePreset(index); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { saveNamed(); }); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { deleteNamed(); }); });
+}
+
+int TuningDialog::run()
+{
+    m_opened = m_hooks.current ? m_hooks.current() : Tuning{};
+    m_named = m_library.load();
+    fillPresetBox();
+    setFields(m_opened);
+    return exec();
+}
+
+void TuningDialog::reject()
+{
+    // Cancel, Escape and the close button alike: the tuning the dialog
+    // opened with comes back.
+    if (fieldsTuning() != m_opened && m_hooks.apply)
+        m_hooks.apply(m_opened);
+    QDialog::reject();
+}
+
+Tuning TuningDialog::fieldsTuning() const
+{
+    Tuning t;
+    for (int code = 0; code < NoteCount; ++code)
+        t.offsets[std::size_t(code)] =
+            komasToCents(komaFields[std::size_t(code)]->value(), fineFields[std::size_t(code)]->value());
+    t.ahenk = ahenkToCents(ahenkSemitones->value(), ahenkKomas->value());
+    return t;
+}
+
+void TuningDialog::setFields(const Tuning &tuning)
+{
+    m_filling = true;
+    for (int code = 0; code < NoteCount; ++code) {
+        const KomaSplit split = splitKomas(tuning.offsets[std::size_t(code)]);
+        komaFields[std::size_t(code)]->setValue(split.komas);
+        fineFields[std::size_t(code)]->setValue(split.fineCents);
+    }
+    const AhenkSplit ahenk = splitAhenk(tuning.ahenk);
+    ahenkSemitones->setValue(ahenk.semitones);
+    ahenkKomas->setValue(ahenk.komas);
+    m_filling = false;
+    showFrequencies();
+    selectMatchingPreset();
+}
+
+void TuningDialog::fieldsChanged()
+{
+    if (m_filling)
+        return;
+    if (m_hooks.apply)
+        m_hooks.apply(fieldsTuning());
+    showFrequencies();
+    selectMatchingPreset();
+}
+
+void TuningDialog::showFrequencies()
+{
+    const Tuning t = fieldsTuning();
+    for (int code = 0; code < NoteCount; ++code) {
+        const double hz = t.frequencyOf(code);
+        frequencyLabels[std::size_t(code)]->setText(hz > 0.0 ? QString::number(hz, 'f', 2) + QStringLiteral(" Hz")
+                                                             : QString::fromUtf8("–"));
+    }
+}
+
+void TuningDialog::fillPresetBox()
+{
+    presetBox->clear();
+    presetBox->addItem(equalName());
+    presetBox->addItem(ussakName());
+    for (const NamedTuning &t : m_named)
+        presetBox->addItem(t.name);
+}
+
+NoteOffsets TuningDialog::presetOffsets(int index) const
+{
+    if (index == 1)
+        return ussakTuning().offsets;
+    if (index >= PresetCount && index - PresetCount < m_named.size())
+        return m_named[index - PresetCount].offsets;
+    return equalTuning().offsets;
+}
+
+void TuningDialog::selectMatchingPreset()
+{
+    // The list shows the entry the notes are tuned to, or nothing when
+    // they match none.
+    const NoteOffsets now = fieldsTuning().offsets;
+    int match = -1;
+    for (int i = 0; i < presetBox->count() && match < 0; ++i)
+        if (presetOffsets(i) == now)
+            match = i;
+    presetBox->setCurrentIndex(match);
+    deleteButton->setEnabled(match >= PresetCount);
+}
+
+void TuningDialog::choosePreset(int index)
+{
+    if (index < 0 || index >= presetBox->count())
+        return;
+    Tuning t = fieldsTuning();
+    t.offsets = presetOffsets(index);
+    setFields(t);
+    if (m_hooks.apply)
+        m_hooks.apply(t);
+}
+
+void TuningDialog::saveNamed()
+{
+    const QString typed = dialogs().inputBox(this, QStringLiteral("Akordu Kaydet"),
+                                             QString::fromUtf8("Akordun adı:"), QString());
+    if (typed.trimmed().isEmpty())
+        return;
+    const QString name = TuningLibrary::cleanName(typed);
+    if (name.isEmpty() || name == equalName() || name == ussakName()) {
+        dialogs().messageBox(this, QString::fromUtf8("\"%1\" bir akort adı olamaz.").arg(typed.trimmed()),
+                             QStringLiteral("Hata"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    QList<NamedTuning> named = m_named;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < named.size(); ++i)
+        if (named[i].name == name)
+            at = i;
+    if (at >= 0) {
+        if (dialogs().messageBox(this, QString::fromUtf8("\"%1\" adlı akort var. Yenisiyle değiştirilsin mi?").arg(name),
+                                 QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning)
+            != MsgResult::Yes)
+            return;
+        named[at].offsets = fieldsTuning().offsets;
+    } else {
+        named.append(NamedTuning{name, fieldsTuning().offsets});
+    }
+    QString error;
+    if (!m_library.save(named, &error))
+        throw CommandError(error);
+    m_named = named;
+    fillPresetBox();
+    selectMatchingPreset();
+    // Among equal tunings the one just named is the one to show.
+    presetBox->setCurrentIndex(PresetCount + int(at >= 0 ? at : named.size() - 1));
+    deleteButton->setEnabled(true);
+}
+
+void TuningDialog::deleteNamed()
+{
+    const int index = presetBox->currentIndex() - PresetCount;
+    if (index < 0 || index >= m_named.size())
+        return;
+    const QString name = m_named[index].name;
+    if (dialogs().messageBox(this, QString::fromUtf8("\"%1\" adlı akort silinsin mi?").arg(name), QStringLiteral("UYARI"),
+                             MsgButtons::YesNo, MsgIcon::Warning)
+        != MsgResult::Yes)
+        return;
+    QList<NamedTuning> named = m_named;
+    named.removeAt(index);
+    QString error;
+    if (!m_library.save(named, &error))
+        throw CommandError(error);
+    m_named = named;
+    fillPresetBox();
+    selectMatchingPreset();
+}
+
+} // namespace sev
