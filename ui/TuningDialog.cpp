@@ -134,12 +134,17 @@ void TuningDialog::buildLayout()
     connect(deleteButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { deleteNamed(); }); });
 }
 
-int TuningDialog::run()
+void TuningDialog::prepare()
 {
     m_opened = m_hooks.current ? m_hooks.current() : Tuning{};
     m_named = m_library.load();
     fillPresetBox();
     setFields(m_opened);
+}
+
+int TuningDialog::run()
+{
+    prepare();
     return exec();
 }
 

@@ -31,7 +31,9 @@ public:
     TuningDialog(QWidget *owner, const QString &libraryFolder, Hooks hooks);
 
     // Fills the fields from the window's tuning and the list of tunings from
-    // the file; then shows the dialog modally.
+    // the file.
+    void prepare();
+    // prepare(), then shows the dialog modally.
     int run();
 
     // The tuning the fields make.

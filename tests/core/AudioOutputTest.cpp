@@ -3,6 +3,7 @@
 // would have gone to the speakers, and when it was produced.
 #include "core/AudioOutput.h"
 #include "core/SoundBank.h"
+#include "core/TunedSounds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -286,4 +287,50 @@ TEST(AudioOutput, OnsetsLandAtCausePlusTheDelay)
     EXPECT_LT(median, delay + 1.0);
     EXPECT_LT(p90 - p10, 1.0); // placing at the next buffer instead would spread them over 2 ms
     EXPECT_LE(late, 4);
+}
+
+// Live playing takes the tuning: once its sounds are in, a note plays the
+// tuned samples sample for sample, and a tuning asked for after another
+// (before the first was ready or not) is the one that stays.
+TEST(AudioOutput, NotesPlayAtTheTuningAskedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stream.raw"));
+    DriverEnv env("disk", path);
+    const SoundBank &bank = SoundBank::instance();
+    const auto ussak = TunedSounds::make(bank, ussakTuning());
+    Tuning low = ussakTuning();
+    low.ahenk = -200.0;
+    const auto lowSounds = TunedSounds::make(bank, low);
+    std::vector<OnsetRecord> onsets;
+    {
+        AudioOutput out;
+        ASSERT_TRUE(out.isOpen());
+        EXPECT_EQ(out.soundingTuning(), Tuning{});
+        out.setTuning(ussakTuning());
+        ASSERT_TRUE(out.waitUntilTuned(seconds(10)));
+        EXPECT_EQ(out.soundingTuning(), ussakTuning());
+        waitForFrames(out, 4800);
+        onsets.push_back(playAndWait(out, 6, std::int64_t(ussak->frames(6).size() / 2) + 4800));
+        Tuning passing = ussakTuning();
+        passing.ahenk = 300.0;
+        out.setTuning(passing);
+        out.setTuning(low);
+        ASSERT_TRUE(out.waitUntilTuned(seconds(10)));
+        EXPECT_EQ(out.soundingTuning(), low);
+        onsets.push_back(playAndWait(out, 5, 4800));
+    }
+    const std::vector<std::int16_t> s = readStream(path);
+    ASSERT_EQ(onsets.size(), 2u);
+    ASSERT_GE(onsets[1].frame, 0);
+    const std::vector<std::int16_t> &si = ussak->frames(6);
+    const std::int64_t k = firstNonZero(s) - firstNonZero(si) - onsets[0].frame;
+    ASSERT_GE(k, 0);
+    const auto expectSound = [&](const std::vector<std::int16_t> &snd, std::int64_t from, std::int64_t frames) {
+        for (std::int64_t i = 0; i < frames; ++i)
+            ASSERT_EQ(s[std::size_t(2 * (from + k + i))], snd[std::size_t(2 * i)]) << "frame " << i;
+    };
+    expectSound(si, onsets[0].frame, std::int64_t(si.size() / 2));
+    EXPECT_NE(si, bank.frames(6));
+    expectSound(lowSounds->frames(5), onsets[1].frame, 4800);
 }

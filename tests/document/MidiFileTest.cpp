@@ -197,3 +197,111 @@ TEST(MidiFile, SaveAndOpenThroughFiles)
     EXPECT_EQ(back.displayLine(2), QStringLiteral("DO-1 (12)"));
     EXPECT_EQ(back.encoding(), TextEncoding::Utf8); // a MIDI file has no text encoding to remember
 }
+
+TEST(MidiBends, ATunedNoteIsTheNearestKeyWithABendAndTheRangeIsSetFirst)
+{
+    // Uşşak: Sİ is 45.28 cents below B3 (key 59): a bend of -0.4528 of the
+    // two-semitone range, 8192 - 1855 = 6337 (LSB 0x41, MSB 0x31); the next
+    // note at its table pitch puts the bend back to the middle.
+    const QByteArray expected = header(0, 1, "01F4")
+        + track(hx("00 FF 03 01") + "u"
+                + hx("00 FF 51 03 07A120")
+                + hx("00 C0 68")
+                + hx("00 B0 65 00  00 B0 64 00  00 B0 06 02  00 B0 26 00") // bend range: 2 semitones
+                + hx("00 B0 65 7F  00 B0 64 7F")                           // no parameter selected
+                + hx("00 90 39 64")                                        // LA
+                + hx("64 80 39 00  00 E0 41 31  00 90 3B 64")              // 100 ms: Sİ, bent
+                + hx("64 80 3B 00  00 E0 00 40  00 90 39 64")              // 200 ms: LA, bend back
+                + hx("88 2B 80 39 00")                                     // LA rings 1067 ms
+                + hx("00 FF 2F 00"));
+    EXPECT_EQ(midiFileOf(lines({"05=0", "06=100", "05=100"}), QStringLiteral("u"), ussakTuning()).toHex(' '),
+              expected.toHex(' '));
+}
+
+TEST(MidiBends, OnlyTuningsOffTheTwelveNotesBend)
+{
+    const QList<QString> list = lines({"05=0", "06=100", "00=100"});
+    const auto bendsIn = [](const QByteArray &bytes) {
+        QList<QByteArray> found;
+        for (qsizetype i = bytes.indexOf('\xE0'); i >= 0; i = bytes.indexOf('\xE0', i + 1))
+            found.append(bytes.mid(i + 1, 2).toHex());
+        return found;
+    };
+    // At the table pitch, or an ahenk of whole semitones: no bends, no range,
+    // the keys move.
+    const QByteArray plain = midiFileOf(list, QStringLiteral("t"));
+    Tuning down;
+    down.ahenk = -200.0;
+    const QByteArray lowered = midiFileOf(list, QStringLiteral("t"), down);
+    EXPECT_TRUE(bendsIn(plain).isEmpty());
+    EXPECT_TRUE(bendsIn(lowered).isEmpty());
+    EXPECT_FALSE(lowered.contains(hx("B0 65 00")));
+    EXPECT_EQ(lowered.size(), plain.size());
+    EXPECT_TRUE(lowered.contains(hx("00 90 37 64"))); // LA two semitones down: key 55
+    EXPECT_TRUE(plain.contains(hx("00 90 39 64")));
+    // An ahenk of one koma bends every note alike: one bend, at the first note
+    // (0.2264 semitone: 8192 + 927 = 9119, LSB 0x1F, MSB 0x47).
+    Tuning koma;
+    koma.ahenk = komasToCents(1, 0.0);
+    EXPECT_EQ(bendsIn(midiFileOf(list, QStringLiteral("t"), koma)), QList<QByteArray>{"1f47"});
+}
+
+TEST(MidiBends, ImportTakesBentNotesToTheNearestTunedNote)
+{
+    // Written with Uşşak and read back: with Uşşak every note is itself; at
+    // the table pitch the lowered Sİ is still nearest to Sİ, but moved.
+    const QList<QString> list = lines({"05=0", "06=100", "08=100", "06=50", "12=10", "13=10"});
+    const QByteArray bytes = midiFileOf(list, QStringLiteral("r"), ussakTuning());
+    const MidiNotes same = noteLinesOfMidi(bytes, QStringLiteral("r.mid"), ussakTuning());
+    EXPECT_EQ(same.noteLines, list);
+    EXPECT_EQ(same.moved, 0);
+    const MidiNotes equal = noteLinesOfMidi(bytes, QStringLiteral("r.mid"));
+    EXPECT_EQ(equal.noteLines, list);
+    EXPECT_EQ(equal.moved, 2);
+
+    // Another program's file: a bend range of 12 semitones on channel 1, bends
+    // that stay until changed, and channel 2 unbent. 480 ticks per quarter
+    // at 120 per minute: 480 ticks are 500 ms.
+    // -45.28 cents in a 12-semitone range: 8192 - 309 = 7883 (LSB 0x4B, MSB 0x3D).
+    // -60 cents: 8192 - 410 = 7782 (LSB 0x66, MSB 0x3C).
+    const QByteArray other = header(0, 1, "01E0")
+        + track(hx("00 B0 65 00  00 B0 64 00  00 B0 06 0C  00 B0 26 00")
+                + hx("00 E0 4B 3D  00 90 3B 64")         // B3 - 45.28 cents: Sİ of Uşşak
+                + hx("8360 80 3B 00  00 90 39 64")       // 500 ms: A3 - 45.28 cents, still bent
+                + hx("8360 80 39 00  00 E0 66 3C  00 90 3C 64") // 1000 ms: C4 - 60 cents
+                + hx("8360 80 3C 00  00 91 3B 64")       // 1500 ms: B3 on channel 2, unbent
+                + hx("8360 81 3B 00  00 FF 2F 00"));
+    struct Case {
+        const char *what;
+        Tuning tuning;
+        QList<QString> notes;
+        int moved;
+    };
+    const Case cases[] = {
+        // A3 - 45 cents is nearer LA than the lowered Sİ (1.0 semitone away);
+        // C4 - 60 cents: DO-İ 0.6 away, the lowered Sİ 0.85.
+        {"Uşşak", ussakTuning(), lines({"06=0", "05=500", "08=500", "06=500"}), 3},
+        // At the table pitch: B3 - 45 cents is nearer Sİ than LA; C4 - 60
+        // cents is nearer Sİ (0.4) than DO-İ (0.6).
+        {"table pitch", Tuning{}, lines({"06=0", "05=500", "06=500", "06=500"}), 3},
+    };
+    for (const Case &c : cases) {
+        const MidiNotes got = noteLinesOfMidi(other, QStringLiteral("o.mid"), c.tuning);
+        EXPECT_EQ(got.noteLines, c.notes) << c.what;
+        EXPECT_EQ(got.moved, c.moved) << c.what;
+    }
+}
+
+TEST(MidiBends, NearestTunedNote)
+{
+    Tuning t = ussakTuning();
+    t.ahenk = -100.0;
+    // Every note's own tuned pitch is itself (DO-1 and BİTİŞ come only by markers).
+    for (int code = 0; code < NoteCount; ++code) {
+        if (code == 12 || code == 13)
+            continue;
+        EXPECT_EQ(nearestNoteCode(midiPitchOf(code, t), t), code) << code;
+    }
+    EXPECT_DOUBLE_EQ(midiPitchOf(6, t), 59.0 - 1.0 - 0.4528);
+    EXPECT_DOUBLE_EQ(midiPitchOf(13, Tuning{}), 48.0); // BİTİŞ rests on DO-K's pitch
+}

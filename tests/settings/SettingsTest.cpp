@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
+#include "settings/TuningText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
     const std::pair<const char *, const char *> expected[] = {
         {"kc", "clBtnFace"}, {"ir", "clBtnFace"}, {"zr", "clSilver"}, {"by", "$00A56E3A"},
         {"bz", "$00F0F4F4"}, {"lz", "$00C8B99D"}, {"ly", "clWindowText"}, {"artirma", "500"},
-        {"Gorunum", "0"}, {"Hiz", "100"}};
+        {"Gorunum", "0"}, {"Hiz", "100"}, {"Akort", "0;0;0;0;0;0;0;0;0;0;0;0;0;0"}, {"Ahenk", "0"}};
     for (const auto &[name, text] : expected)
         EXPECT_EQ(stored(QString::fromLatin1(name)), QString::fromLatin1(text)) << name;
 
@@ -341,4 +342,175 @@ TEST_F(SettingsFixture, SoundDeviceAndLatencyAreKeptAndAnythingOddMeansTheDefaul
         EXPECT_EQ(back.SoundDevice, QString::fromLatin1(device));
         EXPECT_EQ(back.SoundLatencyMs, latency);
     }
+}
+
+TEST_F(SettingsFixture, TuningIsKeptAsAkortAndAhenkInCents)
+{
+    state.NoteTuning = ussakTuning();
+    state.NoteTuning.offsets[0] = komasToCents(1, -10.14); // 12.5 cents
+    state.NoteTuning.ahenk = ahenkToCents(-2, 0);
+    ASSERT_TRUE(saveSettings(store(), window, state));
+    EXPECT_EQ(stored(QStringLiteral("Akort")), QStringLiteral("12.5;0;0;0;0;0;-45.28;0;0;0;0;0;0;0"));
+    EXPECT_EQ(stored(QStringLiteral("Ahenk")), QStringLiteral("-200"));
+
+    SettingsValues back;
+    FakeWindow w;
+    loadSettings(store(), w, back);
+    EXPECT_EQ(back.NoteTuning, state.NoteTuning);
+    EXPECT_EQ(readTuning(store()), state.NoteTuning);
+}
+
+TEST_F(SettingsFixture, MalformedTuningMeansNoOffsetAndStopsNothing)
+{
+    // The settings file quotes a text with ";" in it, as its writer does.
+    const QByteArray ussak = "0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0";
+    const auto akort = [&ussak](const char *siReplacedBy = nullptr) {
+        QByteArray v = ussak;
+        if (siReplacedBy)
+            v.replace("-45.28", siReplacedBy);
+        return "Akort=\"" + v + "\"\n";
+    };
+    struct Case {
+        QByteArray lines;
+        bool ussakOffsets;
+        double ahenk;
+    };
+    const Case cases[] = {
+        {akort() + "Ahenk=-200\n", true, -200.0},
+        {"Akort=\" 0; 0 ;0;0;0;0;-45.28 ;0;0;0;0;0;0;+0\"\nAhenk=\" 45.28 \"\n", true, 45.28},
+        {"", false, 0.0},
+        {"Akort=\nAhenk=\n", false, 0.0},
+        {"Akort=abc\nAhenk=abc\n", false, 0.0},
+        {"Akort=" + ussak + "\n", false, 0.0},                 // unquoted: the rest after ";" is a comment
+        {"Akort=\"0;0\"\n", false, 0.0},                       // too few
+        {"Akort=\"" + ussak + ";0\"\n", false, 0.0},           // too many
+        {akort("-45.284"), false, 0.0},                         // three decimals
+        {akort("-45,28"), false, 0.0},                          // a comma
+        {"Akort=" + QByteArray(ussak).replace(';', ',') + "\n", false, 0.0}, // a list, not a text
+        {akort("300"), false, 0.0},                             // beyond nine komas
+        {akort("nan"), false, 0.0},
+        {akort("1e2"), false, 0.0},
+        {akort(""), false, 0.0},
+        {"Akort=@ByteArray(" + ussak + ")\nAhenk=@ByteArray(12)\n", false, 0.0},
+        {"Ahenk=-1400\n", false, 0.0},                         // beyond an octave and eight komas
+        {"Ahenk=1381.13\n", false, 1381.13},                   // the very edge
+        {"Ahenk=1,5\n", false, 0.0},
+        {"Ahenk=0x10\n", false, 0.0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        // A file of its own each: the settings reader caches what it read.
+        const QString file = dir.path() + QStringLiteral("/tuning%1.ini").arg(n++);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nartirma=250\n" + c.lines + "lz=clLime\n");
+        f.close();
+        SettingsValues s;
+        s.NoteTuning.ahenk = 99.0; // whatever was there before is replaced
+        FakeWindow w;
+        ASSERT_NO_THROW(loadSettings(SettingsStore(file), w, s)) << c.lines.constData();
+        EXPECT_EQ(s.NoteTuning.offsets, c.ussakOffsets ? ussakTuning().offsets : NoteOffsets{}) << c.lines.constData();
+        EXPECT_DOUBLE_EQ(s.NoteTuning.ahenk, c.ahenk) << c.lines.constData();
+        // The rest of the settings load as ever.
+        EXPECT_EQ(s.TimeStep, 250) << c.lines.constData();
+        EXPECT_EQ(w.list, 0x0000FF00) << c.lines.constData();
+    }
+}
+
+TEST_F(SettingsFixture, TuningIsTakenEvenWhenAnotherValueStopsTheLoad)
+{
+    for (const QByteArray &bad : {QByteArray("kc=1,2\n"), QByteArray("lz=notacolour\n")}) {
+        const QString file = dir.path() + QStringLiteral("/stop-%1.ini").arg(QString::fromLatin1(bad.left(2)));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\n" + bad + "Akort=\"0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0\"\nAhenk=-100\n");
+        f.close();
+        SettingsValues s;
+        FakeWindow w;
+        EXPECT_THROW(loadSettings(SettingsStore(file), w, s), CommandError) << bad.constData();
+        EXPECT_EQ(s.NoteTuning.offsets, ussakTuning().offsets) << bad.constData();
+        EXPECT_DOUBLE_EQ(s.NoteTuning.ahenk, -100.0) << bad.constData();
+    }
+}
+
+TEST(TuningText, CentsAreWrittenWithAtMostTwoDecimals)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0.0, "0"}, {-0.001, "0"}, {-45.2830, "-45.28"}, {12.5, "12.5"}, {-200.0, "-200"}, {0.005, "0.01"},
+        {1381.1321, "1381.13"},
+    };
+    for (const auto &[cents, text] : cases)
+        EXPECT_EQ(centsText(cents), QString::fromLatin1(text)) << cents;
+    NoteOffsets o{};
+    o[6] = -45.28;
+    o[13] = 215.09;
+    EXPECT_EQ(akortText(o), QStringLiteral("0;0;0;0;0;0;-45.28;0;0;0;0;0;0;215.09"));
+    EXPECT_EQ(akortFromText(akortText(o)), o);
+}
+
+TEST(TuningLibrary, NamedTuningsBesideTheSettings)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/Sevrinto");
+    const TuningLibrary library(folder);
+    EXPECT_EQ(library.location(), folder + QStringLiteral("/Akortlar.ini"));
+    EXPECT_TRUE(library.load().isEmpty()); // no file yet
+
+    NoteOffsets husseyni{};
+    husseyni[6] = -45.28;
+    husseyni[3] = 22.64;
+    const QList<NamedTuning> saved{{QString::fromUtf8("Hüseyni"), husseyni}, {QStringLiteral("Eşit ama adlı"), {}}};
+    QString error;
+    ASSERT_TRUE(library.save(saved, &error)) << error.toStdString();
+    QFile f(library.location());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QString::fromUtf8("Hüseyni=0;0;0;22.64;0;0;-45.28;0;0;0;0;0;0;0\n"
+                                "Eşit ama adlı=0;0;0;0;0;0;0;0;0;0;0;0;0;0\n"));
+    f.close();
+    const QList<NamedTuning> back = library.load();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].name, saved[0].name);
+    EXPECT_EQ(back[0].offsets, husseyni);
+    EXPECT_EQ(back[1].name, saved[1].name);
+    EXPECT_EQ(back[1].offsets, NoteOffsets{});
+}
+
+TEST(TuningLibrary, LinesThatDoNotReadAreLeftOut)
+{
+    QTemporaryDir dir;
+    const TuningLibrary library(dir.path());
+    QFile f(library.location());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Bir=0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0\r\n"
+            "no equals sign\n"
+            "=0;0;0;0;0;0;0;0;0;0;0;0;0;0\n"          // no name
+            "Kısa=0;0;0\n"                           // too few offsets
+            "Bozuk=0;0;0;0;0;0;x;0;0;0;0;0;0;0\n"     // not a number: not all zeros either
+            "Bir=0;0;0;0;0;0;0;0;0;0;0;0;0;0\n"       // the same name again: the first stays
+            "  İki  =1;0;0;0;0;0;0;0;0;0;0;0;0;0\n");
+    f.close();
+    const QList<NamedTuning> got = library.load();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].name, QStringLiteral("Bir"));
+    EXPECT_DOUBLE_EQ(got[0].offsets[6], -45.28);
+    EXPECT_EQ(got[1].name, QString::fromUtf8("İki"));
+    EXPECT_DOUBLE_EQ(got[1].offsets[0], 1.0);
+
+    const std::pair<const char *, const char *> names[] = {
+        {"  Rast ", "Rast"}, {"", ""}, {"   ", ""}, {"a=b", ""}, {"iki\nsatır", ""}};
+    for (const auto &[typed, clean] : names)
+        EXPECT_EQ(TuningLibrary::cleanName(QString::fromUtf8(typed)), QString::fromUtf8(clean)) << typed;
+}
+
+TEST(TuningLibrary, AFileThatCannotBeWrittenIsRefusedAndTheOldOneStays)
+{
+    QTemporaryDir dir;
+    // The folder's place is taken by a file: neither it nor the tunings can be made.
+    QFile blocker(dir.path() + QStringLiteral("/Sevrinto"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(TuningLibrary(blocker.fileName()).save({{QStringLiteral("a"), {}}}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Akortlar.ini"))) << error.toStdString();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Tuning.h"
 // A clock and an event pump that tests drive by hand: the clock moves only
 // when the pump waits (or when a scripted event says so), and scripted events
 // fire from processEventsOnce once their time has come.
@@ -66,7 +67,9 @@ struct SoundCall { int code; sev::TimePoint cause; };
 class RecordingSink : public sev::SoundSink {
 public:
     void playNoteSound(int code, sev::TimePoint cause) override { calls.push_back({code, cause}); }
+    void setTuning(const sev::Tuning &tuning) override { tunings.push_back(tuning); }
     std::vector<SoundCall> calls;
+    std::vector<sev::Tuning> tunings;
 };
 
 } // namespace sevtest

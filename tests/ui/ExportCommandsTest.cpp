@@ -3,6 +3,7 @@
 #include "document/MidiFile.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
+#include "document/SoundFile.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowFixture.h"
@@ -121,4 +122,25 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     MainWindow started(o);
     started.startUp();
     EXPECT_EQ(started.notes().noteLines(), QStringList({"08=0", "08=250"}));
+}
+
+TEST_F(Export, TheWindowsTuningGoesIntoTheFilesAndTheMidiOpen)
+{
+    Tuning t = ussakTuning();
+    t.ahenk = ahenkToCents(1, 1);
+    form->setTuning(t);
+    fill({"05=0", "06=100"});
+    dialogs.fileNames.push_back(path("tuned.wav"));
+    trigger("menu-save-sound");
+    EXPECT_EQ(readWholeFile(path("tuned.wav")), soundFileOf(notes(), SoundFormat::Wav, t));
+    EXPECT_NE(readWholeFile(path("tuned.wav")), soundFileOf(notes(), SoundFormat::Wav));
+    dialogs.fileNames.push_back(path("tuned.mid"));
+    trigger("menu-save-midi");
+    EXPECT_EQ(readWholeFile(path("tuned.mid")), midiFileOf(notes(), QStringLiteral("tuned"), t));
+
+    // Opened under the same tuning, the bent Sİ is Sİ and nothing moved.
+    dialogs.fileNames.push_back(path("tuned.mid"));
+    form->runMenuCommand(QStringLiteral("open-list"));
+    EXPECT_EQ(notes(), (QStringList{QStringLiteral("05=0"), QStringLiteral("06=100")}));
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MIDI Açıldı... Taşınan Nota: 0"));
 }

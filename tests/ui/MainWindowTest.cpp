@@ -243,20 +243,27 @@ TEST(MainWindow, StatusButtonWithoutARecording)
     EXPECT_EQ(f.ui().noteButtons[4]->textStyle(), PadButton::TextStyle::Normal);
 }
 
-TEST(MainWindow, HoverHintShowsTheShortcutValue)
+TEST(MainWindow, HoverHintNamesThePitchAndShowsTheShortcutValue)
 {
     Window w;
     MainWindow &f = *w.form;
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(f.ui().noteButtons[4], &enter);
-    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("Kısayol -> 71"));
+    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("SOL-K, 196.0 Hz\nKısayol -> 71"));
     EXPECT_TRUE(f.ui().noteButtons[4]->font().bold());
     EXPECT_TRUE(f.ui().noteButtons[4]->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.ui().noteButtons[4], &leave);
     EXPECT_FALSE(f.ui().noteButtons[4]->font().bold());
     QApplication::sendEvent(f.ui().noteButtons[9], &enter);
-    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("Kısayol -> 186"));
+    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("RE-İ, 293.7 Hz\nKısayol -> 186"));
+    // A tuning changed while the pointer rests on a note renames its pitch at once.
+    Tuning t = ussakTuning();
+    t.ahenk = -200.0;
+    QApplication::sendEvent(f.ui().noteButtons[6], &enter);
+    f.ui().noteButtons[6]->setAttribute(Qt::WA_UnderMouse, true);
+    f.setTuning(t);
+    EXPECT_EQ(f.ui().noteButtons[6]->toolTip(), QString::fromUtf8("Sİ, 2 koma bemol, 214.3 Hz\nKısayol -> 74"));
 }
 
 TEST(MainWindow, PlaybackFlashesButtonsAndReturnsToIdle)

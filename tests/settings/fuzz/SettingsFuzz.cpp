@@ -2,14 +2,18 @@
 // on disk, read and applied as at start-up. Checked: nothing crashes or
 // trips a sanitizer; a failure is the error a command ends with, never
 // another exception; every colour that was applied writes and reads back as
-// the same colour.
+// the same colour; the tuning read is within its ranges and writes and reads
+// back the same. The same bytes are also read as the file of named tunings,
+// whose entries must have names the file can hold and read back alike.
 #include "core/Errors.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "settings/TuningText.h"
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +61,25 @@ QString scratchFile()
     return path;
 }
 
+QString scratchFolder()
+{
+    static const QString path = [] {
+        const QString p = QDir::tempPath() + QStringLiteral("/sevrinto-tunings-fuzz-%1").arg(::getpid());
+        QDir().mkpath(p);
+        return p;
+    }();
+    return path;
+}
+
+void checkTuning(const Tuning &t)
+{
+    for (double cents : t.offsets)
+        check(std::fabs(cents) <= MaxNoteCents + 1e-9);
+    check(std::fabs(t.ahenk) <= MaxAhenkCents + 1e-9);
+    check(akortFromText(akortText(t.offsets)) == t.offsets);
+    check(ahenkFromText(ahenkText(t.ahenk)) == t.ahenk);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -75,5 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const CommandError &e) {
         check(!e.text().isEmpty());
     }
+    checkTuning(state.NoteTuning);
+
+    const TuningLibrary library(scratchFolder());
+    {
+        QFile f(library.location());
+        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        check(f.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
+    }
+    const QList<NamedTuning> named = library.load();
+    for (const NamedTuning &t : named) {
+        check(TuningLibrary::cleanName(t.name) == t.name);
+        checkTuning(Tuning{t.offsets, 0.0});
+    }
+    check(library.save(named));
+    const QList<NamedTuning> again = library.load();
+    check(again.size() == named.size());
+    for (qsizetype i = 0; i < named.size(); ++i)
+        check(again[i].name == named[i].name && again[i].offsets == named[i].offsets);
     return 0;
 }
