@@ -86,6 +86,18 @@ QStringList expectedHelpLines()
         u8s("programı klavye kullanarak saz çalabiliyorsunuz. bunlar standart olarak belli tuşlara atanmıştır. "),
         u8s("bu tuşları istedeiğniz gibi değiştirebileceğiniz yerdir. Dikkat etmeniz gereken bir huzuz Notalara "),
         u8s("tuş ataması yaparken F1,F2,F3.... (F Tuşları) gigi tuşları atamayınız..."),
+        // The tuning dialog (not in the original help text).
+        u8s(""),
+        u8s("Akort Ayarları..."),
+        QString(46, QLatin1Char('-')),
+        u8s("Her notanın perdesi koma ile inceltilip kalınlaştırılabilir (bir koma, tam sesin dokuzda biri,"),
+        u8s("yaklaşık 22,64 sent; ince ayar için ayrıca sent). Dinle düğmesi notayı o anki akortla çalar,"),
+        u8s("yanında notanın frekansı yazar. Hazır akortlar: Eşit Aralıklı (notalar olduğu gibi) ve"),
+        u8s("Uşşak (Si bemol 2: Sİ iki koma pes). Adla Kaydet... ile kendi akordunuzu bir adla saklarsınız;"),
+        u8s("Sil onu listeden kaldırır. Ahenk bütün sazı yarım ses (-12 ile +12) ve koma (-8 ile +8) kadar"),
+        u8s("kaydırır; sesinize göre örneğin iki yarım ses aşağı. Değişiklik hemen duyulur, İptal eskisini"),
+        u8s("geri getirir. Akort tuşla çalınan notalara, listenin çalınmasına, ses ve MIDI"),
+        u8s("dosyalarına da geçer."),
         u8s(""),
         u8s(""),
         QString(61, QLatin1Char('-')),
@@ -133,13 +145,13 @@ protected:
 TEST_F(HelpAbout, HelpTextIsItsLinesByteForByte)
 {
     const QStringList expected = expectedHelpLines();
-    ASSERT_EQ(expected.size(), 66);
+    ASSERT_EQ(expected.size(), 77);
     EXPECT_EQ(HelpWindow::helpLines(), expected);
 
     HelpWindow help(&owner);
     const QString shown = help.memo()->toPlainText();
     EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(help.memo()->document()->blockCount(), 66);
+    EXPECT_EQ(help.memo()->document()->blockCount(), 77);
     // Trailing blanks and the doubled blank are part of the text.
     EXPECT_TRUE(shown.contains(u8s("Bu bölümdeki \n")));
     EXPECT_TRUE(shown.contains(u8s("Dosya -> Klavye Tuş  Ayarlaması...\n")));
