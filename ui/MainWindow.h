@@ -161,7 +161,7 @@ public:
     void setTuning(const Tuning &tuning);
     // Opens the tuning dialog (wired in by the program).
     std::function<void()> tuningDialogHook;
-    // Sounds a note as a note key would, without recording it.
+    // Sounds a note now, without recording it (the tuning dialog's buttons).
     void listenToNote(int code);
 
     // --- practising: undo, speed, loop ---

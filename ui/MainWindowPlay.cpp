@@ -134,7 +134,11 @@ void MainWindow::setTuning(const Tuning &tuning)
 
 void MainWindow::listenToNote(int code)
 {
-    m_sound->playNoteSound(code, causeTime());
+    // Asked for from another window (the tuning dialog), whose clicks the
+    // window's key dispatcher does not time: the cause is now. A cause the
+    // dispatcher still holds (a right click whose release went to the menu)
+    // would be long past, and a note that late is dropped.
+    m_sound->playNoteSound(code, m_clock->now());
 }
 
 void MainWindow::noteMouseLeave(int code)

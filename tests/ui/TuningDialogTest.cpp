@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -77,11 +79,18 @@ TEST_F(TuningDialogTest, PresetsFieldsAndAhenkAreHeardAtOnceAndCancelPutsBackThe
     EXPECT_DOUBLE_EQ(form->tuning().offsets[0], komasToCents(1, 3.5));
     EXPECT_EQ(dialog->presetBox->currentIndex(), -1);
 
-    // A note's button sounds it, at the tuning the window now has.
+    // A note's button sounds it, at the tuning the window now has, and now:
+    // not at the time of a right click on the window whose release went to
+    // the menu (a note caused that long ago would be dropped as stale).
+    QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(5, 5), form->ui().pad->mapToGlobal(QPointF(5, 5)),
+                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form->ui().pad, &rightPress);
+    clock.advance(std::chrono::seconds(5));
     const std::size_t before = sink.calls.size();
     dialog->listenButtons[6]->click();
     ASSERT_EQ(sink.calls.size(), before + 1);
     EXPECT_EQ(sink.calls.back().code, 6);
+    EXPECT_EQ(sink.calls.back().cause, clock.now());
 
     dialog->cancelButton->click();
     EXPECT_EQ(form->tuning(), Tuning{});
