@@ -32,6 +32,8 @@ TuningDialog::TuningDialog(QWidget *owner, const QString &libraryFolder, Hooks h
 void TuningDialog::buildLayout()
 {
     auto *outer = new QVBoxLayout(this);
+    // As large as its fields need and no larger: nothing to gain by resizing it.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *presets = new QHBoxLayout;
     presets->addWidget(new QLabel(QString::fromUtf8("Hazır akort:"), this));

@@ -2,7 +2,7 @@
 // trips a sanitizer; a file either reads or ends in the reader's error; the
 // lines read are well formed (a code of the table, a pause of 0 or more);
 // writing them as a MIDI file and reading that again gives the same lines
-// and moves no note.
+// and moves no note, at the table pitch and under a tuning that bends notes.
 #include "document/MidiFile.h"
 #include "core/Errors.h"
 #include "core/IntText.h"
@@ -41,5 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const MidiNotes again = noteLinesOfMidi(midiFileOf(notes.noteLines, QStringLiteral("t")), QStringLiteral("t.mid"));
     check(again.noteLines == notes.noteLines);
     check(again.moved == 0);
+    Tuning tuned = ussakTuning();
+    tuned.ahenk = ahenkToCents(-1, 3);
+    const MidiNotes bent =
+        noteLinesOfMidi(midiFileOf(notes.noteLines, QStringLiteral("t"), tuned), QStringLiteral("t.mid"), tuned);
+    check(bent.noteLines == notes.noteLines);
+    check(bent.moved == 0);
     return 0;
 }
