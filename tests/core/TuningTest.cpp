@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 using namespace sev;
 
@@ -264,4 +266,79 @@ TEST(MixEngine, TuningChangedWhileANoteRings)
     EXPECT_NE(lowSi, bank.frames(6));
     EXPECT_EQ(ringing, 1); // the ringing note still reads the old set
     EXPECT_EQ(after, 0);   // and once it is cut and faded, the set is freed
+}
+
+// The audio thread renders notes while another thread switches the sounds as
+// fast as it can: every note plays whole from one set (never a mixture, never
+// switched mid-way), and the sets are let go as the notes that read them end.
+// Under the sanitizers, a set freed while a voice still reads it is a use
+// after free.
+TEST(MixEngine, SoundsSwitchedFromAnotherThreadWhileNotesPlay)
+{
+    // Set k lowers note k alone, so a fresh one is quick to make (one note
+    // resampled) and owns samples that go when it goes.
+    constexpr int Sets = 4;
+    const SoundBank &bank = SoundBank::instance();
+    std::vector<Tuning> tunings(Sets);
+    std::vector<std::shared_ptr<const TunedSounds>> sets;
+    for (int k = 0; k < Sets; ++k) {
+        tunings[std::size_t(k)].offsets[std::size_t(k)] = -45.28;
+        sets.push_back(TunedSounds::make(bank, tunings[std::size_t(k)]));
+    }
+    MixEngine engine(TunedSounds::make(bank, tunings[0]), Duration::zero());
+    engine.setOrigin(TimePoint{});
+    std::atomic<bool> done{false};
+    std::atomic<int> switches{0};
+    std::thread switcher([&] {
+        for (std::size_t i = 1; !done.load(); ++i) {
+            engine.setSounds(TunedSounds::make(bank, tunings[i % Sets]));
+            engine.collectRetired();
+            switches.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    constexpr int Block = 120;
+    constexpr std::int64_t Gap = Rate / 40; // a note every 25 ms
+    constexpr std::int64_t Total = Rate * 3;
+    std::vector<std::int16_t> out(std::size_t(Total) * 2);
+    std::vector<OnsetRecord> onsets;
+    for (std::int64_t frame = 0; frame < Total; frame += Block) {
+        if (frame % Gap == 0) // codes 0..3 only: the ones the sets lower
+            engine.post(int(frame / Gap) % Sets, TimePoint{} + std::chrono::nanoseconds(frame * 1'000'000'000 / Rate));
+        engine.render(out.data() + frame * 2, Block);
+        for (const OnsetRecord &o : engine.takeOnsets())
+            onsets.push_back(o);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    done = true;
+    switcher.join();
+    EXPECT_GT(switches.load(), 20);
+    ASSERT_EQ(onsets.size(), std::size_t(Total / Gap));
+    // After the cut note's fade, up to the next note, the output is exactly
+    // the note as one set has it: lowered (from its own set) or at the table
+    // pitch (from the others); both happen while the sets change.
+    int lowered = 0, plain = 0;
+    for (std::size_t i = 0; i + 1 < onsets.size(); ++i) {
+        const int code = onsets[i].code;
+        const std::int64_t from = onsets[i].frame + MixEngine::FadeFrames, to = onsets[i + 1].frame;
+        const auto sameAs = [&](const std::vector<std::int16_t> &snd) {
+            for (std::int64_t f = from; f < to; ++f)
+                if (out[std::size_t(f * 2)] != snd[std::size_t((f - onsets[i].frame) * 2)])
+                    return false;
+            return true;
+        };
+        if (sameAs(sets[std::size_t(code)]->frames(code)))
+            ++lowered;
+        else if (sameAs(bank.frames(code)))
+            ++plain;
+        else
+            ADD_FAILURE() << "note " << i << " (code " << code << ") is neither of its sounds";
+    }
+    EXPECT_GT(lowered, 0);
+    EXPECT_GT(plain, 0);
+    // Once the last note has rung out, no old set is kept.
+    std::vector<std::int16_t> tail(std::size_t(Rate) * 6);
+    engine.render(tail.data(), Rate * 3);
+    engine.collectRetired();
+    EXPECT_EQ(engine.retiredCount(), 0);
 }
