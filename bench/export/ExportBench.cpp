@@ -1,10 +1,14 @@
 // Exports a 10,000-note list of about 50 minutes as WAV, FLAC and MIDI and
 // prints how long each took and how many times faster than real time that
 // is; "render" is the mixing engine alone. The list's pauses are spread like a played tune (80 ms to 520 ms).
+// The same again with a tuning that moves every note (Uşşak two semitones
+// down), and how long the sounds of a tuning take to make: what a change in
+// the tuning dialog costs the thread that makes them before they are heard.
 //   sevrinto_export_bench [notes] [folder]
 #include "core/OfflineRender.h"
 #include "core/SoundBank.h"
 #include "core/Tune.h"
+#include "core/TunedSounds.h"
 #include "document/MidiFile.h"
 #include "document/NoteList.h"
 #include "document/SoundFile.h"
@@ -14,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -67,5 +72,26 @@ int main(int argc, char **argv)
     run("WAV", QStringLiteral("bench.wav"), [&](const QString &p) { saveSoundFile(list, p, SoundFormat::Wav); });
     run("FLAC", QStringLiteral("bench.flac"), [&](const QString &p) { saveSoundFile(list, p, SoundFormat::Flac); });
     run("MIDI", QStringLiteral("bench.mid"), [&](const QString &p) { saveMidiFile(list, p); });
+
+    Tuning low = ussakTuning();
+    low.ahenk = -200.0;
+    std::printf("tuned: Ussak, ahenk -2 semitones\n");
+    run("WAV", QStringLiteral("tuned.wav"), [&](const QString &p) { saveSoundFile(list, p, SoundFormat::Wav, low); });
+    run("MIDI", QStringLiteral("tuned.mid"), [&](const QString &p) { saveMidiFile(list, p, low); });
+
+    // Making the sounds of a tuning, best and median of several runs.
+    const auto timeMake = [&](const char *what, const Tuning &t, const TunedSounds *previous) {
+        std::vector<double> ms;
+        for (int i = 0; i < 9; ++i) {
+            const auto t0 = Clock::now();
+            const auto sounds = TunedSounds::make(SoundBank::instance(), t, previous);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-44s best %7.1f ms, median %7.1f ms\n", what, ms.front(), ms[ms.size() / 2]);
+    };
+    const auto equal = TunedSounds::make(SoundBank::instance(), Tuning{});
+    timeMake("tuning sounds: one note moved (Ussak)", ussakTuning(), equal.get());
+    timeMake("tuning sounds: every note moved (an ahenk)", low, equal.get());
     return 0;
 }
