@@ -145,7 +145,6 @@ void MainWindow::buildMenu()
     m->addSeparator();
     c.addEntry(m, act("key-settings"));
     c.addEntry(m, act("sound-settings"));
-    c.addEntry(m, act("tuning-settings"));
     m->addSeparator();
     QMenu *run = sub(m, "menu-run", QString::fromUtf8("Yürüt"), 18);
     c.addEntry(run, "menu-play", QString::fromUtf8("Notaları Çal"), 16, 16504, [this] { play(); });
@@ -205,6 +204,8 @@ void MainWindow::buildMenu()
     c.addEntry(view, act("scale-125"));
     c.addEntry(view, act("scale-150"));
     c.addEntry(view, act("scale-200"));
+    // The tuning after the view: the entries above keep their places.
+    c.addEntry(m, act("tuning-settings"));
     m->addSeparator();
     c.addEntry(m, act("about"));
     c.addEntry(m, act("help"));

@@ -42,6 +42,10 @@ Program::Program(const Options &options)
         m_settingsErrorShown = true;
         throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
     };
+    // The tuning before the start-up's command-line open, so that a MIDI
+    // file named there goes to the nearest notes as the user tuned them (the
+    // settings load proper comes after the open and takes the same tuning).
+    form->ownState().NoteTuning = readTuning(*m_store);
     form->startUp();
     applySoundSettings();
 

@@ -14,6 +14,8 @@
 #include "ui/MainWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/AboutBox.h"
+#include "ui/TuningDialog.h"
+#include "document/NoteList.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -293,4 +295,37 @@ TEST_F(ProgramTest, OnlyTheUnboundCommandsAreDisabled)
             unbound << a->name();
     unbound.sort();
     EXPECT_EQ(unbound, QStringList({"insert-note", "pause-minus", "pause-plus", "stop"}));
+}
+
+TEST_F(ProgramTest, TheStoredTuningPlaysOpensTheCommandLineMidiAndIsStoredAgain)
+{
+    // A MIDI file whose only note is A3 bent 45.28 cents down (two-semitone
+    // range: 8192 - 1855 = 6337): Uşşak's Sİ two semitones down.
+    const QString midi = scratchDir() + QStringLiteral("/bent.mid");
+    {
+        QFile f(midi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::fromHex("4D546864000000060000000101F4" "4D54726B00000011"
+                                    "00E04131" "00903964" "8360803900" "00FF2F00"));
+    }
+    writeIni("[General]\nAkort=\"0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0\"\nAhenk=-200\n");
+    Tuning expected = ussakTuning();
+    expected.ahenk = -200.0;
+    {
+        auto p = start({midi});
+        MainWindow &f = p->form();
+        EXPECT_EQ(f.tuning(), expected);
+        ASSERT_FALSE(sink.tunings.empty());
+        EXPECT_EQ(sink.tunings.back(), expected);
+        // Opened from the command line under the stored tuning: Sİ, not moved.
+        EXPECT_EQ(f.notes().noteLines(), QStringList{QStringLiteral("06=0")});
+        EXPECT_EQ(f.statusText(), QString::fromUtf8("MIDI Açıldı... Taşınan Nota: 0"));
+        // The menu entry opens the dialog (answered here by closing it at once).
+        QTimer::singleShot(0, &p->tuning(), [&p] { p->tuning().reject(); });
+        f.runMenuCommand(QStringLiteral("tuning-settings"));
+        EXPECT_EQ(f.tuning(), expected);
+        f.close();
+    }
+    EXPECT_EQ(stored("Akort"), QStringLiteral("0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0"));
+    EXPECT_EQ(stored("Ahenk"), QStringLiteral("-200"));
 }
