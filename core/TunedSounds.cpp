@@ -19,10 +19,6 @@ double besselI0(double x)
     return sum;
 }
 
-} // namespace
-
-namespace {
-
 constexpr int Half = 16;       // taps either side
 constexpr int Phases = 1024;   // fractional positions tabled
 
@@ -65,8 +61,9 @@ std::vector<std::int16_t> resamplePitched(const WavData &wav, int rate, double r
         return {};
     const double step = double(wav.sampleRate) * ratio / rate; // input samples per output sample
     // Reading the recordings slower than the output rate (every ratio up to
-    // about four octaves up) keeps the input's own band: one table serves
-    // them all and is made once.
+    // 48000 / 11025, a little over two octaves up; a tuning reaches 2.5 at
+    // most) keeps the input's own band: one table serves them all and is
+    // made once.
     static const std::vector<float> upTable = filterTable(0.9 * 0.5);
     const std::vector<float> ownTable = step > 1.0 ? filterTable(0.9 * 0.5 / step) : std::vector<float>{};
     const std::vector<float> &table = step > 1.0 ? ownTable : upTable;
