@@ -28,6 +28,7 @@ std::size_t EditHistory::Step::bytes() const
             b += std::size_t(s.size()) * sizeof(QChar);
     if (before)
         b += before->bytes();
+    b += amounts.bytes();
     return b;
 }
 
@@ -136,14 +137,14 @@ void EditHistory::deleteLine(qsizetype k)
     push(std::move(step));
 }
 
-WalkOutcome EditHistory::shiftAllPauses(PauseShift shift, std::int32_t amount,
+WalkOutcome EditHistory::shiftAllPauses(PauseShift shift, const StepSource &amount,
                                         const std::function<void()> &afterEachLine)
 {
     std::unique_ptr<Step> step = begin(Kind::Walk);
     step->shift = shift;
-    step->amount = amount;
     step->before = std::make_unique<PauseColumn>();
     PauseColumn *column = step->before.get();
+    StepRuns *taken = &step->amounts;
     const std::uint64_t id = step->id;
     m_redo.clear();
     m_open = std::move(step);
@@ -161,7 +162,7 @@ WalkOutcome EditHistory::shiftAllPauses(PauseShift shift, std::int32_t amount,
             }
         }
     } close{*this, id};
-    return sev::shiftAllPauses(m_list, shift, amount, afterEachLine, column);
+    return sev::shiftAllPauses(m_list, shift, amount, afterEachLine, column, taken);
 }
 
 void EditHistory::resetAllPauses()
@@ -208,13 +209,15 @@ void EditHistory::redoStep(Step &step)
         m_list.removeAt(step.index);
         break;
     case Kind::Walk: {
-        // The same rewrite as the walk did, over the lines it reached.
+        // The same rewrite as the walk did, over the lines it reached, each
+        // with the step it took then.
         const qsizetype n = step.before->size();
+        StepRuns::Reader amount(step.amounts);
         for (qsizetype k = 0; k < n; ++k) {
             const QString &line = m_list.noteLine(k);
             const qsizetype headUnits = unitsOfChars(line, 3);
             const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
-            m_list.setNoteLine(k, line.left(headUnits) + QString::number(shiftedPause(p, step.shift, step.amount)));
+            m_list.setNoteLine(k, line.left(headUnits) + QString::number(shiftedPause(p, step.shift, amount.at(k))));
         }
         break;
     }

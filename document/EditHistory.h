@@ -2,7 +2,8 @@
 // Undo and redo of every change to the note list. Each step keeps only what
 // it needs to go back and forth: the lines a recording run appended, the old
 // and new text of a changed line, the removed line of a Delete, and for the
-// walks (All +, All -, Reset) the old pause column, four bytes a line, so a
+// walks (All +, All -, Reset) the old pause column, four bytes a line (and
+// the steps a walk took, one pair for each new step set while it ran), so a
 // walk over a million lines is one step of a few megabytes that undoes in a
 // fraction of a second. The total is the list's count, so nothing stores it.
 //
@@ -62,10 +63,16 @@ public:
     // Apply, Delete: as applyChange and deleteLine (NoteEdits.h), one step each.
     void applyChange(qsizetype k, const QString &item);
     void deleteLine(qsizetype k);
-    // All + / All -: as shiftAllPauses. The lines the walk rewrote are one
-    // step, also when it was ended early or by a bad pause; a step taken
-    // while it runs (from afterEachLine) ends it first.
-    WalkOutcome shiftAllPauses(PauseShift shift, std::int32_t step, const std::function<void()> &afterEachLine = {});
+    // All + / All -: as shiftAllPauses, `step` asked at every line. The
+    // lines the walk rewrote are one step, also when it was ended early or
+    // by a bad pause; a step taken while it runs (from afterEachLine) ends
+    // it first. Redo gives every line the step it took in the walk.
+    WalkOutcome shiftAllPauses(PauseShift shift, const StepSource &step,
+                               const std::function<void()> &afterEachLine = {});
+    WalkOutcome shiftAllPauses(PauseShift shift, std::int32_t step, const std::function<void()> &afterEachLine = {})
+    {
+        return shiftAllPauses(shift, StepSource([step] { return step; }), afterEachLine);
+    }
     // Reset: as resetAllPauses, one step.
     void resetAllPauses();
 
@@ -80,7 +87,7 @@ private:
         qsizetype index = 0;           // Run: first line; Change, Delete: the line
         QList<QString> notes, display; // Run: the lines; Change: old, new; Delete: the line
         PauseShift shift = PauseShift::Add;
-        std::int32_t amount = 0;       // Walk: the step added or taken
+        StepRuns amounts;              // Walk: the step added or taken at each line
         std::unique_ptr<PauseColumn> before; // Walk, Reset
         std::size_t bytes() const;
     };

@@ -56,8 +56,8 @@ private:
 };
 } // namespace
 
-WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
-                           const std::function<void()> &afterEachLine, PauseColumn *before)
+WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, const StepSource &step,
+                           const std::function<void()> &afterEachLine, PauseColumn *before, StepRuns *taken)
 {
     WalkScope walk(list);
     WalkOutcome outcome;
@@ -72,9 +72,12 @@ WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
         const qsizetype headUnits = unitsOfChars(line, 3);
         const QString head = line.left(headUnits);
         const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
+        const std::int32_t amount = step();
         if (before)
             before->add(line);
-        list.setNoteLine(k, head + QString::number(shiftedPause(p, shift, step)));
+        if (taken)
+            taken->add(k, amount);
+        list.setNoteLine(k, head + QString::number(shiftedPause(p, shift, amount)));
         ++outcome.linesDone;
         const std::uint64_t serial = list.editSerial();
         if (afterEachLine)

@@ -36,16 +36,29 @@ struct WalkOutcome {
     bool ranToEnd = false;    // false: ended by a change of the list or endWalk()
 };
 
+// The step of All + / All -, asked for again at every line: the walk
+// processes events after each line, the user may set a new step meanwhile,
+// and the lines after that take the new one.
+using StepSource = std::function<std::int32_t()>;
+
 // All + / All -: for every line k of the list as it stands at the start:
 // position := k; the pause (characters 4..) read strictly (an invalid
 // integer ends the walk with CommandError, earlier lines keep their new
-// values); line := head + new pause; then `afterEachLine` (the window
-// processes pending events once). The walk ends early when the list got
-// shorter than the next position, when another command changed the lists,
-// or when endWalk() was called; it never goes on over a changed list.
-// `before`, when given, gets each line as it was just before it is rewritten.
-WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
-                           const std::function<void()> &afterEachLine = {}, PauseColumn *before = nullptr);
+// values); line := head + the pause shifted by the step `step` gives now;
+// then `afterEachLine` (the window processes pending events once). The walk
+// ends early when the list got shorter than the next position, when another
+// command changed the lists, or when endWalk() was called; it never goes on
+// over a changed list. `before`, when given, gets each line as it was just
+// before it is rewritten, and `taken` the step each rewritten line took.
+WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, const StepSource &step,
+                           const std::function<void()> &afterEachLine = {}, PauseColumn *before = nullptr,
+                           StepRuns *taken = nullptr);
+// The same with one step for every line.
+inline WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, std::int32_t step,
+                                  const std::function<void()> &afterEachLine = {})
+{
+    return shiftAllPauses(list, shift, StepSource([step] { return step; }), afterEachLine);
+}
 
 // Reset: every numeric line := its first three characters + "0", first to
 // last, without processing events. Visible lines stay as they are (a line

@@ -29,4 +29,37 @@ private:
     std::vector<std::pair<qsizetype, QString>> m_whole; // by line, ascending
 };
 
+// The step a walk took at each line, as runs: the step changes only when the
+// user sets a new one while the walk runs, so a walk over a million lines
+// usually keeps one pair here.
+class StepRuns {
+public:
+    // Line k (the next after the last one added) took `step`.
+    void add(qsizetype k, std::int32_t step)
+    {
+        if (m_runs.empty() || m_runs.back().second != step)
+            m_runs.emplace_back(k, step);
+    }
+    qsizetype runs() const { return qsizetype(m_runs.size()); }
+    // Reads the steps back line by line, from line 0 up.
+    class Reader {
+    public:
+        explicit Reader(const StepRuns &r) : m_r(r) {}
+        std::int32_t at(qsizetype k)
+        {
+            while (m_next < m_r.m_runs.size() && m_r.m_runs[m_next].first <= k)
+                m_step = m_r.m_runs[m_next++].second;
+            return m_step;
+        }
+    private:
+        const StepRuns &m_r;
+        std::size_t m_next = 0;
+        std::int32_t m_step = 0;
+    };
+    std::size_t bytes() const { return m_runs.capacity() * sizeof(m_runs[0]); }
+
+private:
+    std::vector<std::pair<qsizetype, std::int32_t>> m_runs; // first line of each run, ascending
+};
+
 } // namespace sev

@@ -283,7 +283,9 @@ void MainWindow::shiftAll(bool add)
     }
     stopPlaybackFirst();
     stopRecording();
-    m_history->shiftAllPauses(add ? PauseShift::Add : PauseShift::Subtract, m_window.TimeStep,
+    // The step is read at every line: the user may set a new one while the
+    // walk processes events, and the lines after that take it.
+    m_history->shiftAllPauses(add ? PauseShift::Add : PauseShift::Subtract, [this] { return m_window.TimeStep; },
                               [this] { m_pump->processEventsOnce(); });
 }
 

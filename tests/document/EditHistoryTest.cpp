@@ -175,6 +175,65 @@ TEST(EditHistory, AWalkEndedEarlyIsOneStepOfTheLinesItReached)
     EXPECT_EQ(r.state(), after); // only the three lines again
 }
 
+TEST(EditHistory, AWalkTakesTheStepOfTheMomentAtEachLineAndRedoGivesEachLineItsStep)
+{
+    // The step as the window holds it: the walk's event processing may set
+    // a new one (the step setting run from the menu) before the next line.
+    struct Case {
+        const char *name;
+        PauseShift shift;
+        std::vector<std::int32_t> stepAfterLine; // the step set after line i (before line i + 1)
+        const char *badLine;                     // put at line 3 when not null
+        int endAfter;                            // endWalk() after this many lines (0: never)
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"set anew once", PauseShift::Add, {500, 500, 100, 100, 100}, nullptr, 0,
+         {"00=510", "01=520", "02=130", "03=140", "04=150", "05=160"}},
+        {"back to the first step", PauseShift::Add, {500, 7, 7, 500, 500}, nullptr, 0,
+         {"00=510", "01=27", "02=37", "03=540", "04=550", "05=560"}},
+        {"a new step at every line", PauseShift::Subtract, {1, 2, 3, 4, 5}, nullptr, 0,
+         {"00=9", "01=18", "02=27", "03=36", "04=45", "05=55"}},
+        {"a bad pause after a change", PauseShift::Add, {500, 100, 100}, "03=abc", 0,
+         {"00=510", "01=120", "02=130", "03=abc", "04=50", "05=+60"}},
+        {"ended early after a change", PauseShift::Subtract, {5, 1, 1}, nullptr, 3,
+         {"00=5", "01=19", "02=29", "03=40", "04=50", "05=+60"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.fill({"00=10", "01=20", "02=30", "03=40", "04=50", "05=+60"});
+        if (c.badLine)
+            r.list.setNoteLine(3, QString::fromUtf8(c.badLine));
+        const State before = r.state();
+        std::int32_t step = c.stepAfterLine.front();
+        int lines = 0, asked = 0;
+        auto walk = [&] {
+            return r.history.shiftAllPauses(c.shift, [&] { ++asked; return step; }, [&] {
+                step = c.stepAfterLine[std::size_t(std::min<int>(++lines, int(c.stepAfterLine.size()) - 1))];
+                if (lines == c.endAfter)
+                    r.list.endWalk();
+            });
+        };
+        if (c.badLine)
+            EXPECT_THROW(walk(), CommandError);
+        else
+            walk();
+        EXPECT_EQ(QStringList(r.list.noteLines()), c.after);
+        EXPECT_EQ(asked, lines) << "one step read for every line rewritten";
+        const State after = r.state();
+
+        step = 999; // what the window holds now does not matter to undo and redo
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(r.history.undo());
+            EXPECT_EQ(r.state(), before);
+            ASSERT_TRUE(r.history.redo());
+            EXPECT_EQ(r.state(), after);
+        }
+        EXPECT_EQ(asked, lines);
+    }
+}
+
 TEST(EditHistory, AWalkEndedByABadPauseKeepsTheLinesBeforeItUndoable)
 {
     Rig r;

@@ -235,6 +235,57 @@ TEST_F(Doc, TimeCommandsShiftResetAndStopAtABadPause)
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı..."));
 }
 
+TEST_F(Doc, AStepSetWhileAllPlusRunsCountsFromTheNextLineAndUndoRedoKeepIt)
+{
+    fill({"00=10", "01=20", "02=30", "03=40", "04=50", "05=60"});
+    const QStringList before = notes();
+    // The user sets the step to 100 from the menu while the walk processes
+    // events after a line; the lines after it take 100.
+    qsizetype setAfter = -1;
+    pump.after(microseconds(50), [&] {
+        setAfter = form->notes().position();
+        dialogs.inputAnswers.push_back(QStringLiteral("100"));
+        run("time-step");
+    });
+    run("all-pauses-plus");
+    ASSERT_GE(setAfter, 0) << "the step was not set during the walk";
+    ASSERT_LT(setAfter, 5) << "the step was set too late to show";
+    QStringList want;
+    for (qsizetype k = 0; k < before.size(); ++k)
+        want << QStringLiteral("0%1=%2").arg(k).arg((k + 1) * 10 + (k <= setAfter ? 500 : 100));
+    EXPECT_EQ(notes(), want);
+    EXPECT_EQ(form->ownState().TimeStep, 100);
+    EXPECT_EQ(form->action("all-pauses-plus")->caption(), QString::fromUtf8("Tüm Nota  + 100"));
+
+    // Undo and redo give back exactly what the walk did, whatever the step is now.
+    dialogs.inputAnswers.push_back(QStringLiteral("7"));
+    run("time-step");
+    run("undo");
+    EXPECT_EQ(notes(), before);
+    run("redo");
+    EXPECT_EQ(notes(), want);
+
+    // All - the same way, with the step set back to 500 from the second line on.
+    pump.after(microseconds(50), [&] {
+        setAfter = form->notes().position();
+        dialogs.inputAnswers.push_back(QStringLiteral("500"));
+        run("time-step");
+    });
+    setAfter = -1;
+    run("all-pauses-minus");
+    ASSERT_GE(setAfter, 0);
+    QStringList down;
+    for (qsizetype k = 0; k < want.size(); ++k) {
+        const int p = want[k].mid(3).toInt() - (k <= setAfter ? 7 : 500);
+        down << QStringLiteral("0%1=%2").arg(k).arg(std::max(p, 0));
+    }
+    EXPECT_EQ(notes(), down);
+    run("undo");
+    EXPECT_EQ(notes(), want);
+    run("redo");
+    EXPECT_EQ(notes(), down);
+}
+
 TEST_F(Doc, StepSettingKeepsItsRangeAndRewritesTheCaptions)
 {
     for (const char *bad : {"0", "1001", "-5", "abc", ""}) {
