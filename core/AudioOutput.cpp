@@ -288,6 +288,9 @@ void AudioOutput::supervise()
                 m_wake.wait_for(lock, RetryEvery, woken);
         }
     }
+    // Closed on the thread that used it: a backend frees what its library
+    // keeps for the calling thread (SDL's error text) when it closes.
+    closeDevice();
 }
 
 void AudioOutput::retune(std::unique_lock<std::mutex> &lock)

@@ -60,6 +60,11 @@ public:
         if (m_init)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_init = false;
+        // SDL keeps an error text for every thread that calls it and frees
+        // it only for the threads it started itself: the thread that opens
+        // and closes devices is ours, and would leave a block behind each
+        // time it ends.
+        SDL_TLSCleanup();
     }
 
 private:

@@ -4,6 +4,7 @@
 // in it, and places in the main window to click.
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ inline bool waitForFile(const QString &path, int timeoutMs)
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(path)) {
-        if (t.elapsed() > timeoutMs)
+        if (t.elapsed() > sevtest::waitLimitMs(timeoutMs))
             return false;
         QThread::msleep(20);
     }

@@ -2,6 +2,7 @@
 
 #include "core/AudioOutput.h"
 #include "tests/e2e/XwdImage.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,7 +35,8 @@ RunResult runProcess(const QString &program, const QStringList &args, const QPro
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    if (!p.waitForStarted(5000)) {
+    timeoutMs = sevtest::waitLimitMs(timeoutMs);
+    if (!p.waitForStarted(sevtest::waitLimitMs(5000))) {
         r.err = p.errorString();
         return r;
     }
@@ -241,7 +243,7 @@ bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
     m_proc->setStandardOutputFile(m_stream + QStringLiteral(".log"));
     m_proc->setStandardErrorFile(m_stream + QStringLiteral(".log"), QIODevice::Append);
     m_proc->start(m_binary, arguments);
-    if (!m_proc->waitForStarted(10000))
+    if (!m_proc->waitForStarted(sevtest::waitLimitMs(10000)))
         return fail(QStringLiteral("the program did not start: ") + m_proc->errorString());
 
     const RunResult found = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
@@ -348,7 +350,7 @@ bool ProgramRun::menu(const QStringList &keys, QString *why) const
     QElapsedTimer t;
     t.start();
     bool open = false;
-    while (!open && t.elapsed() < 5000) {
+    while (!open && t.elapsed() < sevtest::waitLimitMs(5000)) {
         for (const QString &id : visibleWindows())
             if (!before.contains(id))
                 open = true;
@@ -397,7 +399,7 @@ bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)
 
 bool ProgramRun::waitForExit(int timeoutMs)
 {
-    if (!m_proc->waitForFinished(timeoutMs)) {
+    if (!m_proc->waitForFinished(sevtest::waitLimitMs(timeoutMs))) {
         m_proc->kill();
         m_proc->waitForFinished(3000);
         return false;
@@ -417,7 +419,7 @@ bool ProgramRun::waitForStreamFrames(qint64 frames, int timeoutMs) const
     QElapsedTimer t;
     t.start();
     while (streamFrames() < frames) {
-        if (t.elapsed() > timeoutMs || !running())
+        if (t.elapsed() > sevtest::waitLimitMs(timeoutMs) || !running())
             return false;
         settle(10);
     }
