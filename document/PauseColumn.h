@@ -40,7 +40,6 @@ public:
         if (m_runs.empty() || m_runs.back().second != step)
             m_runs.emplace_back(k, step);
     }
-    qsizetype runs() const { return qsizetype(m_runs.size()); }
     // Reads the steps back line by line, from line 0 up.
     class Reader {
     public:
