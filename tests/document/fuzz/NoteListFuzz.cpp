@@ -61,11 +61,20 @@ void edit(Lists &l, FuzzedDataProvider &in, int depth);
 void runWalk(Lists &l, FuzzedDataProvider &in, int depth)
 {
     const auto shift = in.ConsumeBool() ? PauseShift::Add : PauseShift::Subtract;
-    const auto step = in.ConsumeIntegral<std::int32_t>();
+    auto step = in.ConsumeIntegral<std::int32_t>();
     const bool nested = depth < 2 && in.ConsumeBool();
     const QList<QString> before = l.list.noteLines();
+    // The step may change between lines, as when the user sets a new one
+    // while the walk runs; each line must take the step of its moment.
+    std::vector<std::int32_t> taken;
+    auto stepNow = [&] {
+        if (in.ConsumeIntegralInRange<int>(0, 7) == 0)
+            step = in.ConsumeIntegral<std::int32_t>();
+        taken.push_back(step);
+        return step;
+    };
     try {
-        const WalkOutcome out = shiftAllPauses(l.list, shift, step, [&] {
+        const WalkOutcome out = shiftAllPauses(l.list, shift, stepNow, [&] {
             if (nested && in.ConsumeIntegralInRange<int>(0, 3) == 0)
                 edit(l, in, depth + 1);
         });
@@ -86,7 +95,8 @@ void runWalk(Lists &l, FuzzedDataProvider &in, int depth)
         const auto p = readInt(QStringView(old).sliced(head));
         if (!p)
             break;
-        check(l.list.noteLine(k) == old.left(head) + QString::number(shiftedPause(*p, shift, step)));
+        check(k < qsizetype(taken.size()));
+        check(l.list.noteLine(k) == old.left(head) + QString::number(shiftedPause(*p, shift, taken[size_t(k)])));
     }
     for (; k < before.size(); ++k)
         check(l.list.noteLine(k) == before[k]);
