@@ -290,6 +290,7 @@ void AudioOutput::supervise()
     }
     // Closed on the thread that used it: a backend frees what its library
     // keeps for the calling thread (SDL's error text) when it closes.
+    lock.unlock();
     closeDevice();
 }
 
