@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 namespace e2e {
 
 namespace {
@@ -330,12 +332,24 @@ QStringList ProgramRun::visibleWindows() const
 
 QString ProgramRun::waitForWindow(const QString &nameRegex, int timeoutMs) const
 {
-    const RunResult r = xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), nameRegex},
-                            timeoutMs);
-    if (!r.ok())
-        return {};
-    return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+    // A search can end early with an error while windows come and go (a
+    // pop-up menu closing as a dialog opens): it is tried again until the
+    // time is up.
+    QElapsedTimer t;
+    t.start();
+    const int limit = sevtest::waitLimitMs(timeoutMs);
+    for (;;) {
+        const int left = limit - int(t.elapsed());
+        if (left <= 0)
+            return {};
+        const RunResult r = m_x.run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), nameRegex},
+                                    std::max(1, left / sevtest::waitLimitMs(1))); // run() stretches it again
+        if (r.ok())
+            return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+        settle(50);
+    }
 }
 
 bool ProgramRun::menu(const QStringList &keys, QString *why) const
