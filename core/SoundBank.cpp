@@ -1,4 +1,5 @@
 #include "core/SoundBank.h"
+#include "core/WindowedSinc.h"
 
 #include "resources/sounds/EmbeddedSounds.h"
 
@@ -10,8 +11,6 @@
 namespace sev {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 std::uint32_t le32(const char *p)
 {
@@ -28,16 +27,6 @@ QByteArray wrap(sounds::Blob b)
 {
     // The data lives for the whole program: no copy.
     return QByteArray::fromRawData(reinterpret_cast<const char *>(b.data), qsizetype(b.size));
-}
-
-double besselI0(double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 50; ++k) {
-        term *= (x * x / 4.0) / (double(k) * k);
-        sum += term;
-    }
-    return sum;
 }
 
 } // namespace
@@ -97,11 +86,9 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate)
         float *row = &table[std::size_t(ph) * 2 * Half];
         for (int k = 0; k < 2 * Half; ++k) {
             const double t = double(k - Half + 1) - frac; // input tap minus output position
-            const double arg = 2.0 * cutoff * t;
-            const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(Pi * arg) / (Pi * arg);
-            const double w = std::fabs(t) >= Half ? 0.0 : besselI0(7.0 * std::sqrt(1.0 - (t / Half) * (t / Half))) / besselI0(7.0);
-            row[k] = float(sinc * w);
-            sum += sinc * w;
+            const double tap = windowedSincTap(t, cutoff, Half);
+            row[k] = float(tap);
+            sum += tap;
         }
         for (int k = 0; k < 2 * Half; ++k)
             row[k] = float(row[k] / sum);

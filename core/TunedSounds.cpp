@@ -1,4 +1,5 @@
 #include "core/TunedSounds.h"
+#include "core/WindowedSinc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +7,6 @@
 namespace sev {
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-double besselI0(double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 50; ++k) {
-        term *= (x * x / 4.0) / (double(k) * k);
-        sum += term;
-    }
-    return sum;
-}
 
 constexpr int Half = 16;       // taps either side
 constexpr int Phases = 1024;   // fractional positions tabled
@@ -35,10 +24,7 @@ std::vector<float> filterTable(double cutoff)
         double taps[2 * Half];
         for (int k = 0; k < 2 * Half; ++k) {
             const double t = double(k - Half + 1) - frac;
-            const double arg = 2.0 * cutoff * t;
-            const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(Pi * arg) / (Pi * arg);
-            const double w = std::fabs(t) >= Half ? 0.0 : besselI0(7.0 * std::sqrt(1.0 - (t / Half) * (t / Half))) / besselI0(7.0);
-            taps[k] = sinc * w;
+            taps[k] = windowedSincTap(t, cutoff, Half);
             sum += taps[k];
         }
         for (int k = 0; k < 2 * Half; ++k)

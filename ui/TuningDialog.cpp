@@ -273,15 +273,22 @@ void TuningDialog::saveNamed()
     } else {
         named.append(NamedTuning{name, fieldsTuning().offsets});
     }
+    storeNamed(named);
+    // Among equal tunings the one just named is the one to show.
+    presetBox->setCurrentIndex(PresetCount + int(at >= 0 ? at : named.size() - 1));
+    deleteButton->setEnabled(true);
+}
+
+// Writes the named tunings and shows the stored list; a failed write leaves
+// both the file and the list as they were.
+void TuningDialog::storeNamed(const QList<NamedTuning> &named)
+{
     QString error;
     if (!m_library.save(named, &error))
         throw CommandError(error);
     m_named = named;
     fillPresetBox();
     selectMatchingPreset();
-    // Among equal tunings the one just named is the one to show.
-    presetBox->setCurrentIndex(PresetCount + int(at >= 0 ? at : named.size() - 1));
-    deleteButton->setEnabled(true);
 }
 
 void TuningDialog::deleteNamed()
@@ -296,12 +303,7 @@ void TuningDialog::deleteNamed()
         return;
     QList<NamedTuning> named = m_named;
     named.removeAt(index);
-    QString error;
-    if (!m_library.save(named, &error))
-        throw CommandError(error);
-    m_named = named;
-    fillPresetBox();
-    selectMatchingPreset();
+    storeNamed(named);
 }
 
 } // namespace sev

@@ -74,6 +74,7 @@ private:
     void fieldsChanged();
     void showFrequencies();
     void fillPresetBox();
+    void storeNamed(const QList<NamedTuning> &named);
     void selectMatchingPreset();
     NoteOffsets presetOffsets(int index) const;
 

@@ -5,6 +5,8 @@
 #include "core/SoundBank.h"
 
 #include <QFile>
+#include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +125,26 @@ private:
         return -1;
     }
 
+    // How well template `tp` matches the stream with its first frame at `t`
+    // (normalised correlation over up to `idFrames` after the fade); none
+    // where too little of either is left or either is silent there.
+    std::optional<double> scoreAt(const Template &tp, std::int64_t t, std::int64_t idFrames) const
+    {
+        const std::int64_t count = std::min<std::int64_t>({idFrames, tp.frames - Fade, m_s.frames() - t - Fade});
+        if (count < MinIdFrames)
+            return std::nullopt;
+        const std::int16_t *ss = m_s.samples.data() + 2 * (t + Fade);
+        const std::int16_t *tt = tp.samples->data() + 2 * Fade;
+        double dot = 0.0;
+        for (std::int64_t i = 0; i < 2 * count; ++i)
+            dot += double(ss[i]) * double(tt[i]);
+        const double es = m_energy[std::size_t(t + Fade + count)] - m_energy[std::size_t(t + Fade)];
+        const double et = tp.energy[std::size_t(Fade + count)] - tp.energy[std::size_t(Fade)];
+        if (es <= 0.0 || et <= 0.0)
+            return std::nullopt;
+        return dot / std::sqrt(es * et);
+    }
+
     // The note (and its exact first frame) that best explains the stream
     // from around `dev` on; also the best of the other notes.
     Onset identify(std::int64_t dev) const
@@ -133,25 +155,10 @@ private:
         const std::int64_t lo = std::max<std::int64_t>(0, dev - SearchBefore);
         const std::int64_t hi = std::min<std::int64_t>(n - 1, dev + SearchAfter);
         for (std::size_t c = 0; c < m_templates.size(); ++c) {
-            const Template &tp = m_templates[c];
-            const std::int16_t *ts = tp.samples->data();
             for (std::int64_t t = lo; t <= hi; ++t) {
-                const std::int64_t count =
-                    std::min<std::int64_t>({IdFrames, tp.frames - Fade, n - t - Fade});
-                if (count < MinIdFrames)
-                    continue;
-                const std::int16_t *ss = m_s.samples.data() + 2 * (t + Fade);
-                const std::int16_t *tt = ts + 2 * Fade;
-                double dot = 0.0;
-                for (std::int64_t i = 0; i < 2 * count; ++i)
-                    dot += double(ss[i]) * double(tt[i]);
-                const double es = m_energy[std::size_t(t + Fade + count)] - m_energy[std::size_t(t + Fade)];
-                const double et = tp.energy[std::size_t(Fade + count)] - tp.energy[std::size_t(Fade)];
-                if (es <= 0.0 || et <= 0.0)
-                    continue;
-                const double score = dot / std::sqrt(es * et);
-                if (score > best[c]) {
-                    best[c] = score;
+                const std::optional<double> score = scoreAt(m_templates[c], t, IdFrames);
+                if (score && *score > best[c]) {
+                    best[c] = *score;
                     bestAt[c] = t;
                 }
             }
@@ -183,21 +190,9 @@ public:
         lo = std::max<std::int64_t>(0, lo);
         hi = std::min<std::int64_t>(n - 1, hi);
         for (std::int64_t t = lo; t <= hi; ++t) {
-            const std::int64_t count = std::min<std::int64_t>({idFrames, tp.frames - Fade, n - t - Fade});
-            if (count < MinIdFrames)
-                continue;
-            const std::int16_t *ss = m_s.samples.data() + 2 * (t + Fade);
-            const std::int16_t *tt = tp.samples->data() + 2 * Fade;
-            double dot = 0.0;
-            for (std::int64_t i = 0; i < 2 * count; ++i)
-                dot += double(ss[i]) * double(tt[i]);
-            const double es = m_energy[std::size_t(t + Fade + count)] - m_energy[std::size_t(t + Fade)];
-            const double et = tp.energy[std::size_t(Fade + count)] - tp.energy[std::size_t(Fade)];
-            if (es <= 0.0 || et <= 0.0)
-                continue;
-            const double score = dot / std::sqrt(es * et);
-            if (score > o.score) {
-                o.score = score;
+            const std::optional<double> score = scoreAt(tp, t, idFrames);
+            if (score && *score > o.score) {
+                o.score = *score;
                 o.frame = t;
                 o.code = code;
             }
