@@ -12,6 +12,9 @@
 //    (on the recording's clock, offset removed)
 //  - rhythm: p99 of |recorded interval - asked interval|
 //  - CPU of this process: idle with the device open, and while playing
+//  - the machine: how often and how long its cores stopped meanwhile, and
+//    how much of the dropouts fell where a core had stopped
+#include "bench/sound/StallWatch.h"
 #include "core/AudioOutput.h"
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/support/SoundServers.h"
@@ -86,6 +89,7 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     std::uniform_int_distribution<int> gap(60, 900);
     std::vector<sev::TimePoint> causes;
     std::vector<int> codes;
+    bench::StallWatch stallWatch;
     const auto start = steady_clock::now();
     const auto busyFrom = start + seconds(seconds_) / 2;
     QProcess busy;
@@ -107,7 +111,10 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
         codes.push_back(code);
     }
     std::this_thread::sleep_for(milliseconds(800));
-    const double playing = 100.0 * (cpuSeconds() - c0) / duration<double>(steady_clock::now() - start).count();
+    // The watch's own threads are not the program's: their time is taken out.
+    stallWatch.stop();
+    const double playing = 100.0 * (cpuSeconds() - c0 - stallWatch.cpuSeconds()) /
+                           duration<double>(steady_clock::now() - start).count();
     busy.kill();
     busy.waitForFinished(2000);
     server.stopRecording();
@@ -133,11 +140,17 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     }
     // Recorded onsets against their causes (offset removed through the
     // spread), and the intervals between notes found one after the other.
-    std::vector<double> distance, rhythm;
+    std::vector<double> distance, rhythm, distanceAtLastDelay;
+    // A grown buffer moves every later note by the same step; the spread at
+    // the delay in use at the end shows the placement without that step.
+    const bool onsetPerCause = onsets.size() == causes.size();
+    const auto delayOf = [&](std::size_t i) { return ms(onsets[i].onset - onsets[i].cause); };
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i].code < 0)
             continue;
         distance.push_back(e2e::framesToMs(all[i].frame) - dueMs[i]);
+        if (onsetPerCause && std::fabs(delayOf(i) - delayOf(onsets.size() - 1)) < 0.01)
+            distanceAtLastDelay.push_back(distance.back());
         if (i > 0 && all[i - 1].code >= 0) {
             const double heard = e2e::framesToMs(all[i].frame - all[i - 1].frame);
             rhythm.push_back(std::fabs(heard - (dueMs[i] - dueMs[i - 1])));
@@ -153,7 +166,51 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     const double common = pct(distance, 0.5);
     const auto off = std::count_if(distance.begin(), distance.end(), [common](double d) { return std::fabs(d - common) > 1.0; });
     std::printf("          notes more than 1 ms off the common delay: %td of %zu\n", off, distance.size());
+    std::printf("          at the delay in use at the end: variation p99-p1 %.3f ms over %zu notes\n",
+                pct(distanceAtLastDelay, 0.99) - pct(distanceAtLastDelay, 0.01), distanceAtLastDelay.size());
     std::printf("          CPU of the process: idle %.2f %%, playing %.2f %% of a core\n", idle, playing);
+
+    // The machine meanwhile. A core that stops for longer than the buffer
+    // leaves a hole whatever the program does. Each silent millisecond is put
+    // on the steady clock through its note (the note's cause, the delay, and
+    // how far into the note it lies) and laid beside the stops: a stop
+    // silences what would have been mixed during it, which is heard up to
+    // one delay later.
+    const std::vector<bench::Stall> stalls = stallWatch.stalls();
+    std::int64_t longest = 0;
+    int over5 = 0;
+    for (const bench::Stall &st : stalls) {
+        longest = std::max(longest, st.lengthNs);
+        over5 += st.lengthNs >= 5'000'000;
+    }
+    std::vector<std::size_t> foundAt; // index into `all` of each found note
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].code >= 0)
+            foundAt.push_back(i);
+    }
+    const std::int64_t t0Ns = duration_cast<nanoseconds>(causes[0].time_since_epoch()).count();
+    int atStall = 0;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        std::vector<e2e::Onset> span{found[k]};
+        if (k + 1 < found.size())
+            span.push_back(found[k + 1]);
+        const std::size_t i = foundAt[k];
+        const double delayMs = onsetPerCause ? delayOf(i) : ms(out.outputDelay());
+        for (const std::int64_t f : e2e::silentBlocksInsideNotes(stream, span)) {
+            if (f >= (k + 1 < found.size() ? found[k + 1].frame : stream.frames()))
+                break;
+            const double heardMs = dueMs[i] + delayMs + e2e::framesToMs(f - found[k].frame);
+            const auto caused = [&](const bench::Stall &st) {
+                const double a = double(st.startNs - t0Ns) / 1e6;
+                return heardMs >= a - 2.0 && heardMs <= a + double(st.lengthNs) / 1e6 + delayMs + 5.0;
+            };
+            atStall += std::any_of(stalls.begin(), stalls.end(), caused);
+        }
+    }
+    std::printf("          machine: %zu stops of a core >= 2 ms, %d >= 5 ms, longest %.1f ms%s; dropouts where a core "
+                "had stopped: %d of %d ms\n",
+                stalls.size(), over5, double(longest) / 1e6,
+                stallWatch.realtime() ? "" : " (watch without real-time priority)", atStall, dropouts);
 }
 
 } // namespace

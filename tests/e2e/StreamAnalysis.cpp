@@ -279,10 +279,10 @@ std::vector<Onset> findExpectedNotes(const Stream &stream, const std::vector<int
 
 namespace e2e {
 
-int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets)
+std::vector<std::int64_t> silentBlocksInsideNotes(const Stream &stream, const std::vector<Onset> &onsets)
 {
     constexpr int Block = StreamRate / 1000;
-    int silent = 0;
+    std::vector<std::int64_t> silent;
     for (std::size_t i = 0; i < onsets.size(); ++i) {
         if (onsets[i].code < 0 || onsets[i].code >= sev::NoteCount)
             continue;
@@ -301,10 +301,15 @@ int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets)
                                   std::abs(int(stream.samples[std::size_t(2 * k + 1)]))});
             }
             if (expected > 300 && heard < 16)
-                ++silent;
+                silent.push_back(f);
         }
     }
     return silent;
+}
+
+int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets)
+{
+    return int(silentBlocksInsideNotes(stream, onsets).size());
 }
 
 } // namespace e2e

@@ -64,5 +64,7 @@ namespace e2e {
 // Dropouts: 1 ms blocks inside found notes where the note is clearly
 // sounding but the stream is (nearly) silent. Counted after each cut's fade.
 int silentMsInsideNotes(const Stream &stream, const std::vector<Onset> &onsets);
+// Where those silent milliseconds start (their first frame).
+std::vector<std::int64_t> silentBlocksInsideNotes(const Stream &stream, const std::vector<Onset> &onsets);
 
 } // namespace e2e
