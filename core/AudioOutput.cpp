@@ -153,12 +153,13 @@ bool AudioOutput::tryOpen(const BackendConfig &config)
 bool AudioOutput::tryOpenWith(const BackendConfig &config)
 {
     for (const std::string &name : order()) {
-        std::unique_ptr<AudioBackend> backend = makeBackend(name);
+        std::unique_ptr<AudioBackend> backend = m_options.makeBackend ? m_options.makeBackend(name) : makeBackend(name);
         if (!backend)
             continue;
         m_engine->restartTimeLine();
         if (!backend->open(*m_engine, config))
             continue;
+        m_startUnderruns = 0;
         if (backend->fixedDelay() > Duration::zero()) {
             m_engine->setDelay(backend->fixedDelay());
         } else {
@@ -175,6 +176,10 @@ bool AudioOutput::tryOpenWith(const BackendConfig &config)
             askPriority(*backend);
             sleepUnlessLost(*backend, SettleTime);
             backend->meter().takeNeedNs();
+            // A server may run a new stream dry once or twice while it starts
+            // it (PulseAudio does, as its sink wakes from idle); nothing is
+            // playing yet, and that says nothing about the buffer.
+            m_startUnderruns = backend->meter().underruns();
             if (m_engine->delay() > Duration::zero()) {
                 // Back after a loss: play at once with the delay we had, and
                 // let the watch measure this stream while it plays.
@@ -208,7 +213,7 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
     }
     m_priorityAsked = askPriority(*backend);
     m_calibrated = calibrated;
-    m_underrunsSeen = 0;
+    m_underrunsSeen = m_startUnderruns;
     m_needNs = 0;
     m_overSinceNs = 0;
     {

@@ -57,6 +57,9 @@ public:
         // Called on the supervising thread with a Turkish text for the
         // status and what it tells.
         std::function<void(const QString &text, Event event)> status;
+        // Makes the backend of a name; empty: the real ones (tests put a
+        // scripted device here).
+        std::function<std::unique_ptr<AudioBackend>(const std::string &name)> makeBackend;
     };
 
     AudioOutput();
@@ -147,6 +150,7 @@ private:
     bool m_calibrated = false;
     bool m_priorityAsked = false;
     int m_underrunsSeen = 0;
+    int m_startUnderruns = 0;         // of the stream being opened, before it settled
     std::int64_t m_calibrateUntilNs = 0;
     std::int64_t m_needNs = 0;
     std::int64_t m_overSinceNs = 0;   // when a buffer first came later than the delay allows

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -159,6 +160,119 @@ TEST(AudioOutput, DiskStreamCarriesNotesTheirCutsAndTheAlert)
     expectSound(alert, f3, 0, f3 + std::int64_t(alert.size() / 2));
     for (std::int64_t f = f3 + std::int64_t(alert.size() / 2); f < std::int64_t(s.size() / 2) - k; ++f)
         ASSERT_EQ(at(f), 0);
+}
+
+// A device on the steady clock that runs dry when the test says so, to
+// follow what the output does about it.
+struct DeviceScript {
+    std::atomic<int> dryAtStart{0}; // underruns as the stream starts
+    std::atomic<int> dryNow{0};     // underruns at the next buffer
+    std::atomic<int> grown{0};
+};
+
+class ScriptedDevice final : public AudioBackend {
+public:
+    explicit ScriptedDevice(DeviceScript &script) : m_script(script) {}
+    ~ScriptedDevice() override { close(); }
+    const char *name() const override { return "scripted"; }
+    int bufferFrames() const override { return m_frames.load(); }
+    bool open(MixEngine &engine, const BackendConfig &) override
+    {
+        m_engine = &engine;
+        m_run.store(true);
+        m_thread = std::thread([this] { play(); });
+        return true;
+    }
+    bool grow() override
+    {
+        m_frames.store(m_frames.load() * 2);
+        m_script.grown.fetch_add(1);
+        return true;
+    }
+    void close() override
+    {
+        m_run.store(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void play()
+    {
+        std::vector<std::int16_t> buffer(4096 * MixEngine::Channels);
+        for (int i = m_script.dryAtStart.load(); i > 0; --i)
+            m_meter.underrun();
+        while (m_run.load()) {
+            const int frames = m_frames.load();
+            const nanoseconds length(std::int64_t(frames) * 1'000'000'000 / MixEngine::Rate);
+            const std::int64_t now = steadyNs();
+            m_meter.buffer(now, now + length.count());
+            m_engine->render(buffer.data(), frames, TimePoint(duration_cast<Duration>(nanoseconds(now) + length)));
+            if (m_script.dryNow.exchange(0) > 0)
+                m_meter.underrun();
+            std::this_thread::sleep_for(length);
+        }
+    }
+
+    DeviceScript &m_script;
+    MixEngine *m_engine = nullptr;
+    std::atomic<int> m_frames{256};
+    std::atomic<bool> m_run{false};
+    std::thread m_thread;
+};
+
+AudioOutput::Options scriptedOptions(DeviceScript &script)
+{
+    AudioOutput::Options o;
+    o.backend = "scripted";
+    o.makeBackend = [&script](const std::string &) { return std::make_unique<ScriptedDevice>(script); };
+    return o;
+}
+
+bool waitFor(const std::function<bool()> &done, milliseconds timeout)
+{
+    const auto until = steady_clock::now() + timeout;
+    while (!done()) {
+        if (steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+// The buffer grows once after an underrun while playing, and a second
+// underrun does not grow it again; a server running a new stream dry as it
+// starts it (before anything plays) is no reason to grow at all.
+TEST(AudioOutput, GrowsTheBufferOnceForUnderrunsWhilePlaying)
+{
+    {
+        DeviceScript script;
+        script.dryAtStart = 2;
+        AudioOutput out(scriptedOptions(script));
+        ASSERT_TRUE(out.isOpen());
+        const Duration delay = out.outputDelay();
+        std::this_thread::sleep_for(milliseconds(600));
+        EXPECT_EQ(out.underruns(), 2);
+        EXPECT_EQ(script.grown.load(), 0);
+        EXPECT_EQ(out.bufferFrames(), 256);
+        EXPECT_EQ(out.outputDelay(), delay);
+    }
+    {
+        DeviceScript script;
+        AudioOutput out(scriptedOptions(script));
+        ASSERT_TRUE(out.isOpen());
+        const Duration delay = out.outputDelay();
+        script.dryNow = 1;
+        ASSERT_TRUE(waitFor([&] { return script.grown.load() == 1; }, milliseconds(2000)));
+        EXPECT_EQ(out.bufferFrames(), 512);
+        // Measured again on the larger buffer: the delay grows with it.
+        ASSERT_TRUE(waitFor([&] { return out.outputDelay() > delay; }, milliseconds(2000)));
+        script.dryNow = 1;
+        ASSERT_TRUE(waitFor([&] { return out.underruns() == 2; }, milliseconds(2000)));
+        std::this_thread::sleep_for(milliseconds(500));
+        EXPECT_EQ(script.grown.load(), 1);
+        EXPECT_EQ(out.bufferFrames(), 512);
+    }
 }
 
 TEST(AudioOutput, NoDeviceMeansSilenceWithoutComplaint)
