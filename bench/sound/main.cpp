@@ -140,7 +140,7 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     }
     // Recorded onsets against their causes (offset removed through the
     // spread), and the intervals between notes found one after the other.
-    std::vector<double> distance, rhythm, distanceAtLastDelay;
+    std::vector<double> distance, rhythm, distanceAtLastDelay, dueAtLastDelay;
     // A grown buffer moves every later note by the same step; the spread at
     // the delay in use at the end shows the placement without that step.
     const bool onsetPerCause = onsets.size() == causes.size();
@@ -150,7 +150,10 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
             continue;
         distance.push_back(e2e::framesToMs(all[i].frame) - dueMs[i]);
         if (onsetPerCause && std::fabs(delayOf(i) - delayOf(onsets.size() - 1)) < 0.01)
+        {
             distanceAtLastDelay.push_back(distance.back());
+            dueAtLastDelay.push_back(dueMs[i]);
+        }
         if (i > 0 && all[i - 1].code >= 0) {
             const double heard = e2e::framesToMs(all[i].frame - all[i - 1].frame);
             rhythm.push_back(std::fabs(heard - (dueMs[i] - dueMs[i - 1])));
@@ -166,8 +169,35 @@ void benchServer(SoundServer::Kind kind, int seconds_, const QString &dir)
     const double common = pct(distance, 0.5);
     const auto off = std::count_if(distance.begin(), distance.end(), [common](double d) { return std::fabs(d - common) > 1.0; });
     std::printf("          notes more than 1 ms off the common delay: %td of %zu\n", off, distance.size());
-    std::printf("          at the delay in use at the end: variation p99-p1 %.3f ms over %zu notes\n",
-                pct(distanceAtLastDelay, 0.99) - pct(distanceAtLastDelay, 0.01), distanceAtLastDelay.size());
+    // The recording keeps the sink's clock, which need not keep the steady
+    // clock's: PulseAudio's null sink was seen to run about 146 ppm fast once
+    // the stream's buffer had grown (its own timing reports said the same, and
+    // the output follows them), so a note placed right in time drifts across
+    // the recording.
+    // The rate is fitted to the notes at the last delay and printed; the
+    // spread around it is the placement's own.
+    double slope = 0.0, intercept = 0.0;
+    if (distanceAtLastDelay.size() >= 2) {
+        const double n = double(distanceAtLastDelay.size());
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t k = 0; k < distanceAtLastDelay.size(); ++k) {
+            sx += dueAtLastDelay[k];
+            sy += distanceAtLastDelay[k];
+            sxx += dueAtLastDelay[k] * dueAtLastDelay[k];
+            sxy += dueAtLastDelay[k] * distanceAtLastDelay[k];
+        }
+        const double d = n * sxx - sx * sx;
+        if (d > 0)
+            slope = (n * sxy - sx * sy) / d;
+        intercept = (sy - slope * sx) / n;
+    }
+    std::vector<double> residual;
+    for (std::size_t k = 0; k < distanceAtLastDelay.size(); ++k)
+        residual.push_back(distanceAtLastDelay[k] - intercept - slope * dueAtLastDelay[k]);
+    std::printf("          at the delay in use at the end: variation p99-p1 %.3f ms over %zu notes; the recording's clock "
+                "%+.0f ppm off the steady clock, around which %.3f ms\n",
+                pct(distanceAtLastDelay, 0.99) - pct(distanceAtLastDelay, 0.01), distanceAtLastDelay.size(), slope * 1e6,
+                pct(residual, 0.99) - pct(residual, 0.01));
     std::printf("          CPU of the process: idle %.2f %%, playing %.2f %% of a core\n", idle, playing);
 
     // The machine meanwhile. A core that stops for longer than the buffer
