@@ -1,8 +1,10 @@
 // Start-up time: from exec of the program to its main window mapped on an
 // Xvfb of our own (xcb, no window manager), taken from the X server's own
 // MapNotify event on the root window, over several runs
-// (sevrinto_startup_bench [runs] [program]). The program runs
-// with SDL's dummy driver so that no sound server takes part.
+// (sevrinto_startup_bench [runs] [program...]). The program runs
+// with SDL's dummy driver so that no sound server takes part. Several
+// programs (builds to compare) are started in turn, run by run, so that a
+// change in the machine's load falls on all of them alike.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,8 +25,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    // Another build of the program may be timed for comparison.
-    const QString binary = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(SEVRINTO_BINARY);
+    // Other builds of the program may be timed for comparison.
+    QStringList binaries;
+    for (int i = 2; i < argc; ++i)
+        binaries.append(QString::fromLocal8Bit(argv[i]));
+    if (binaries.isEmpty())
+        binaries.append(QStringLiteral(SEVRINTO_BINARY));
     const QString display = QStringLiteral(":%1").arg(90 + int(QCoreApplication::applicationPid() % 100));
     QProcess xvfb;
     xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
@@ -61,12 +67,13 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
 
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
+    std::vector<std::vector<double>> times(binaries.size());
+    for (int r = 0; r < runs * binaries.size(); ++r) {
+        const qsizetype which = r % binaries.size();
         QProcess program;
         program.setProcessEnvironment(env);
         const auto t0 = steady_clock::now();
-        program.start(binary, {});
+        program.start(binaries[which], {});
         bool shown = false;
         while (!shown && steady_clock::now() - t0 < seconds(10)) {
             pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -75,7 +82,7 @@ int main(int argc, char **argv)
                 if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                     auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
                     if (!m->override_redirect && !shown) {
-                        times.push_back(duration<double, std::milli>(steady_clock::now() - t0).count());
+                        times[which].push_back(duration<double, std::milli>(steady_clock::now() - t0).count());
                         shown = true;
                     }
                 }
@@ -95,12 +102,18 @@ int main(int argc, char **argv)
     xcb_disconnect(c);
     xvfb.terminate();
     xvfb.waitForFinished(3000);
-    std::sort(times.begin(), times.end());
-    if (times.empty()) {
-        std::printf("the window was never shown\n");
-        return 1;
+    int result = 0;
+    for (qsizetype b = 0; b < binaries.size(); ++b) {
+        std::vector<double> &t = times[b];
+        std::sort(t.begin(), t.end());
+        const QByteArray name = binaries.size() > 1 ? (QStringLiteral(" ") + binaries[b]).toLocal8Bit() : QByteArray();
+        if (t.empty()) {
+            std::printf("the window was never shown%s\n", name.constData());
+            result = 1;
+            continue;
+        }
+        std::printf("start-up, exec to main window shown (Xvfb, %zu of %d runs): min %.1f  median %.1f  max %.1f ms%s\n",
+                    t.size(), runs, t.front(), t[t.size() / 2], t.back(), name.constData());
     }
-    std::printf("start-up, exec to main window shown (Xvfb, %zu of %d runs): min %.1f  median %.1f  max %.1f ms\n",
-                times.size(), runs, times.front(), times[times.size() / 2], times.back());
-    return 0;
+    return result;
 }
