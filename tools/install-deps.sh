@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libfontconfig-dev
   libsdl2-dev
   # sound: the sound servers' own clients, ALSA, D-Bus (RTKit)
   libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev

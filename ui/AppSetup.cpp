@@ -9,7 +9,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 namespace sev {
+
+std::thread readFontConfigurationAhead()
+{
+    // The configuration is one for the process: the toolkit finds it loaded.
+    return std::thread([] { FcInit(); });
+}
 
 void substituteFonts()
 {

@@ -3,8 +3,16 @@
 // texts, the look.
 class QApplication;
 
+#include <thread>
+
 namespace sev {
 
+// Reads the system's font configuration on a thread of its own while the
+// application starts: the first text laid out needs it, and reading it takes
+// longer than anything else before the first window (dozens of files). Join
+// the thread before the first widget; a font looked up meanwhile would read
+// it a second time.
+std::thread readFontConfigurationAhead();
 // Metric-compatible free fonts for the ones the windows were designed with.
 void substituteFonts();
 // Qt's own Turkish translation, so standard buttons read "Evet", "Hayır",

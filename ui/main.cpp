@@ -24,6 +24,7 @@ int main(int argc, char **argv)
             return *code;
     }
 
+    std::thread fontConfiguration = sev::readFontConfigurationAhead();
     QApplication app(argc, argv);
     sev::initAppResources();
     QApplication::setApplicationName(QStringLiteral("Sevrinto"));
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     sev::substituteFonts();
     sev::installTurkishTranslation(app);
     sev::applyLook(app);
+    fontConfiguration.join();
 
     // The sounds are prepared beside the start-up, so the window shows
     // without waiting for them; the device opens once the settings have
