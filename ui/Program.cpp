@@ -49,7 +49,6 @@ Program::Program(const Options &options)
     form->startUp();
     applySoundSettings();
 
-    m_help = new HelpWindow(form);
     const QString keyPath = options.keyFilePath.isEmpty()
                                 ? KeyFile::chooseLocation(form->ownState().ProgramDir)
                                 : options.keyFilePath;
@@ -57,11 +56,6 @@ Program::Program(const Options &options)
         if (Action *a = form->noteAction(code))
             a->setShortcut(value);
     });
-    m_about = new AboutBox(form);
-    m_tuning = new TuningDialog(form, SettingsStore::userFolder(),
-                                TuningDialog::Hooks{[form] { return form->tuning(); },
-                                                    [form](const Tuning &t) { form->setTuning(t); },
-                                                    [form](int code) { form->listenToNote(code); }});
     wireCommands();
 }
 
@@ -70,16 +64,42 @@ Program::~Program()
     // The auxiliary windows are children of the main window and go with it.
 }
 
+HelpWindow &Program::help()
+{
+    if (!m_help)
+        m_help = new HelpWindow(m_form.get());
+    return *m_help;
+}
+
+AboutBox &Program::about()
+{
+    if (!m_about)
+        m_about = new AboutBox(m_form.get());
+    return *m_about;
+}
+
+TuningDialog &Program::tuning()
+{
+    if (!m_tuning) {
+        MainWindow *form = m_form.get();
+        m_tuning = new TuningDialog(form, SettingsStore::userFolder(),
+                                    TuningDialog::Hooks{[form] { return form->tuning(); },
+                                                        [form](const Tuning &t) { form->setTuning(t); },
+                                                        [form](int code) { form->listenToNote(code); }});
+    }
+    return *m_tuning;
+}
+
 void Program::wireCommands()
 {
     MainWindow *form = m_form.get();
     form->action(QStringLiteral("help"))->setHandler([this, form] {
         form->stopRecording();
-        m_help->showWindow();
+        help().showWindow();
     });
     auto showAbout = [this, form] {
         form->stopRecording();
-        m_about->showWindow();
+        about().showWindow();
     };
     form->action(QStringLiteral("about"))->setHandler(showAbout);
     form->showAboutHook = showAbout;
@@ -92,7 +112,7 @@ void Program::wireCommands()
     form->action(QStringLiteral("tuning-settings"))->setHandler([this, form] {
         form->stopRecording();
         ModalScope modal;
-        m_tuning->run();
+        tuning().run();
     });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->stopRecording();

@@ -1,6 +1,8 @@
 #pragma once
-// The program's four windows, created in their order (main window with its
-// creation step, help window, key dialog, about box) and wired together.
+// The program's windows, wired together: the main window with its creation
+// step and the key dialog (which puts the key file in force) at start; the
+// help window, the about box and the tuning dialog when first asked for, so
+// the main window shows without waiting for them.
 #include "core/TimeBase.h"
 
 #include <QStringList>
@@ -32,10 +34,10 @@ public:
     ~Program();
 
     MainWindow &form() { return *m_form; }
-    HelpWindow &help() { return *m_help; }
+    HelpWindow &help();
     KeyDialog &keys() { return *m_keys; }
-    AboutBox &about() { return *m_about; }
-    TuningDialog &tuning() { return *m_tuning; }
+    AboutBox &about();
+    TuningDialog &tuning();
     SettingsStore &settingsStore() { return *m_store; }
 
 private:
