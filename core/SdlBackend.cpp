@@ -2,16 +2,67 @@
 // tests use. SDL reports neither the device's delay nor its clock, so the
 // engine places onsets on the callback times, with a fixed delay of one
 // buffer plus margin for the callback's scheduling jitter.
+//
+// The library is opened when a device is first asked for, on the output's
+// own thread: linked to the program, it and the thirty libraries behind it
+// (X11, Wayland, DRM ...) would be loaded before the window could show.
 #include "core/AudioBackend.h"
 #include "core/AudioOutput.h"
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace sev {
 
 namespace {
+
+// The few calls the backend makes, looked up once in the library opened at
+// run time. Unusable (ok false) when it is not installed: then no device
+// opens through SDL, as when its driver finds none.
+struct SdlLibrary {
+    bool ok = false;
+    decltype(&::SDL_SetHint) SetHint = nullptr;
+    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
+    decltype(&::SDL_GetNumAudioDevices) GetNumAudioDevices = nullptr;
+    decltype(&::SDL_GetAudioDeviceName) GetAudioDeviceName = nullptr;
+    decltype(&::SDL_TLSCleanup) TLSCleanup = nullptr;
+};
+
+template <typename F>
+bool lookUp(void *library, const char *name, F &to)
+{
+    to = reinterpret_cast<F>(dlsym(library, name));
+    return to != nullptr;
+}
+
+const SdlLibrary &sdl()
+{
+    static const SdlLibrary library = [] {
+        SdlLibrary l;
+        // Kept open for the rest of the run: SDL's threads run its code.
+        void *h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return l;
+        l.ok = lookUp(h, "SDL_SetHint", l.SetHint) && lookUp(h, "SDL_InitSubSystem", l.InitSubSystem)
+               && lookUp(h, "SDL_QuitSubSystem", l.QuitSubSystem)
+               && lookUp(h, "SDL_OpenAudioDevice", l.OpenAudioDevice)
+               && lookUp(h, "SDL_PauseAudioDevice", l.PauseAudioDevice)
+               && lookUp(h, "SDL_CloseAudioDevice", l.CloseAudioDevice)
+               && lookUp(h, "SDL_GetAudioDeviceStatus", l.GetAudioDeviceStatus)
+               && lookUp(h, "SDL_GetNumAudioDevices", l.GetNumAudioDevices)
+               && lookUp(h, "SDL_GetAudioDeviceName", l.GetAudioDeviceName)
+               && lookUp(h, "SDL_TLSCleanup", l.TLSCleanup);
+        return l;
+    }();
+    return library;
+}
 
 constexpr int SdlBufferFrames = AudioOutput::SdlBufferFrames;
 constexpr Duration SdlDelay = AudioOutput::SdlDelay;
@@ -25,9 +76,13 @@ public:
 
     bool open(MixEngine &engine, const BackendConfig &config) override
     {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Sevrinto");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        const SdlLibrary &api = sdl();
+        if (!api.ok)
+            return false;
+        m_called = true;
+        api.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        api.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Sevrinto");
+        if (api.InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_init = true;
         m_engine = &engine;
@@ -41,30 +96,34 @@ public:
         SDL_AudioSpec have{};
         // No allowed changes: SDL converts when the device wants something
         // else, so the callback always sees exactly this format and size.
-        m_device = SDL_OpenAudioDevice(config.device.empty() ? nullptr : config.device.c_str(), 0, &want, &have, 0);
+        m_device = api.OpenAudioDevice(config.device.empty() ? nullptr : config.device.c_str(), 0, &want, &have, 0);
         if (m_device == 0) {
             close();
             return false;
         }
-        SDL_PauseAudioDevice(m_device, 0);
+        api.PauseAudioDevice(m_device, 0);
         return true;
     }
 
-    bool isLost() override { return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED; }
+    bool isLost() override { return m_device != 0 && sdl().GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED; }
 
     void close() override
     {
+        if (!m_called)
+            return; // SDL was never called from here: nothing to close or free
+        const SdlLibrary &api = sdl();
         if (m_device != 0)
-            SDL_CloseAudioDevice(m_device); // waits for the callback thread
+            api.CloseAudioDevice(m_device); // waits for the callback thread
         m_device = 0;
         if (m_init)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            api.QuitSubSystem(SDL_INIT_AUDIO);
         m_init = false;
+        m_called = false;
         // SDL keeps an error text for every thread that calls it and frees
         // it only for the threads it started itself: the thread that opens
         // and closes devices is ours, and would leave a block behind each
         // time it ends.
-        SDL_TLSCleanup();
+        api.TLSCleanup();
     }
 
 private:
@@ -83,6 +142,7 @@ private:
     MixEngine *m_engine = nullptr;
     SDL_AudioDeviceID m_device = 0;
     bool m_init = false;
+    bool m_called = false;
     bool m_tidSet = false;
 };
 
@@ -91,14 +151,15 @@ private:
 std::vector<AudioDevice> listSdlDevices()
 {
     std::vector<AudioDevice> devices;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    const SdlLibrary &api = sdl();
+    if (!api.ok || api.InitSubSystem(SDL_INIT_AUDIO) != 0)
         return devices;
-    const int count = SDL_GetNumAudioDevices(0);
+    const int count = api.GetNumAudioDevices(0);
     for (int i = 0; i < count; ++i) {
-        if (const char *name = SDL_GetAudioDeviceName(i, 0))
+        if (const char *name = api.GetAudioDeviceName(i, 0))
             devices.push_back({name, name});
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api.QuitSubSystem(SDL_INIT_AUDIO);
     return devices;
 }
 
