@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links (Qt, SDL2, ...) come from dpkg-shlibdeps;
 # the plugins, libraries and data it loads at run time are named here (SDL2
-# is opened when its sound backend is first used).
+# and libpulse are opened when their sound backends are first used,
+# libsndfile when a sound file is first written).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsdl2-2.0-0, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsdl2-2.0-0, libpulse0, libsndfile1, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, shared-mime-info, desktop-file-utils")
 
 # Maintainer scripts that refresh the desktop, MIME and icon caches. Debian's

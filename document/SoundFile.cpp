@@ -12,6 +12,7 @@
 #include <sndfile.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 
 namespace sev {
@@ -45,6 +46,46 @@ CommandError soundError(const QString &what)
     return CommandError(QStringLiteral("The sound file cannot be written. %1").arg(what));
 }
 
+// libsndfile is opened when a sound file is first written: linked to the
+// program, it and its codecs' libraries (FLAC, Vorbis, Opus, MP3 ...) would
+// be loaded before every start of the window.
+struct Sndfile {
+    decltype(&::sf_open_virtual) open_virtual = nullptr;
+    decltype(&::sf_command) command = nullptr;
+    decltype(&::sf_writef_short) writef_short = nullptr;
+    decltype(&::sf_close) close = nullptr;
+    decltype(&::sf_strerror) strerror = nullptr;
+    QString error; // why it could not be used; empty when it can
+};
+
+template <typename F>
+void lookUp(void *library, const char *name, F &to, QString &error)
+{
+    to = reinterpret_cast<F>(dlsym(library, name));
+    if (!to && error.isEmpty())
+        error = QStringLiteral("libsndfile lacks %1.").arg(QLatin1String(name));
+}
+
+const Sndfile &sndfile()
+{
+    static const Sndfile library = [] {
+        Sndfile l;
+        // Kept open for the rest of the run.
+        void *h = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            l.error = QStringLiteral("libsndfile could not be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
+            return l;
+        }
+        lookUp(h, "sf_open_virtual", l.open_virtual, l.error);
+        lookUp(h, "sf_command", l.command, l.error);
+        lookUp(h, "sf_writef_short", l.writef_short, l.error);
+        lookUp(h, "sf_close", l.close, l.error);
+        lookUp(h, "sf_strerror", l.strerror, l.error);
+        return l;
+    }();
+    return library;
+}
+
 } // namespace
 
 std::optional<SoundFormat> soundFormatOf(const QString &path)
@@ -63,26 +104,29 @@ void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFor
     if (render.totalFrames() > MaxSoundSeconds * OfflineRender::Rate)
         throw soundError(QStringLiteral("The tune lasts longer than %1 hours.").arg(MaxSoundSeconds / 3600));
 
+    const Sndfile &lib = sndfile();
+    if (!lib.error.isEmpty())
+        throw soundError(lib.error);
     SF_VIRTUAL_IO io{&DeviceIo::length, &DeviceIo::seek, &DeviceIo::read, &DeviceIo::write, &DeviceIo::tell};
     SF_INFO info{};
     info.samplerate = OfflineRender::Rate;
     info.channels = OfflineRender::Channels;
     info.format = (format == SoundFormat::Wav ? SF_FORMAT_WAV : SF_FORMAT_FLAC) | SF_FORMAT_PCM_16;
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> sf(sf_open_virtual(&io, SFM_WRITE, &info, &device), &sf_close);
+    std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> sf(lib.open_virtual(&io, SFM_WRITE, &info, &device), lib.close);
     if (!sf)
-        throw soundError(QString::fromUtf8(sf_strerror(nullptr)));
+        throw soundError(QString::fromUtf8(lib.strerror(nullptr)));
     if (format == SoundFormat::Flac) {
         // The fastest FLAC setting: an hour's tune is written in seconds,
         // and the higher settings make the file only a few per cent smaller.
         double level = 0.0;
-        sf_command(sf.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+        lib.command(sf.get(), SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
     }
     std::vector<std::int16_t> block(std::size_t(OfflineRender::BlockFrames * OfflineRender::Channels));
     for (int n; (n = render.next(block.data())) > 0;) {
-        if (sf_writef_short(sf.get(), block.data(), n) != n)
-            throw soundError(QString::fromUtf8(sf_strerror(sf.get())));
+        if (lib.writef_short(sf.get(), block.data(), n) != n)
+            throw soundError(QString::fromUtf8(lib.strerror(sf.get())));
     }
-    if (sf_close(sf.release()) != 0)
+    if (lib.close(sf.release()) != 0)
         throw soundError(QStringLiteral("libsndfile could not finish it."));
 }
 
