@@ -20,11 +20,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links (Qt, SDL2, ...) come from dpkg-shlibdeps;
-# the plugins, libraries and data it loads at run time are named here (SDL2
-# and libpulse are opened when their sound backends are first used,
-# libsndfile when a sound file is first written).
+# the plugins, libraries and data it loads at run time are named here (the
+# sound libraries are opened when their backends are first used, libsndfile
+# when a sound file is first written).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsdl2-2.0-0, libpulse0, libsndfile1, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libqt6svg6, libpipewire-0.3-0, libpulse0, libasound2, libsdl2-2.0-0, libsndfile1, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, shared-mime-info, desktop-file-utils")
 
 # Maintainer scripts that refresh the desktop, MIME and icon caches. Debian's

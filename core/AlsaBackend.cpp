@@ -5,6 +5,10 @@
 
 #include <alsa/asoundlib.h>
 
+#include <alloca.h>
+#include <cstring>
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <string_view>
@@ -20,6 +24,57 @@ using namespace std::chrono;
 
 constexpr int AutoPeriod = 128;  // 2.7 ms; three periods in the card's buffer
 constexpr int Periods = 3;
+
+// The calls the backend makes (named without their snd_ prefix), looked up
+// once in the library opened at run time, on the output's thread when a
+// device is first asked for: linked to the program, libasound would be
+// loaded before the window could show. Unusable (ok false) when it is not
+// installed: then no device opens through it.
+#define SEV_ALSA_CALLS(X) \
+    X(device_name_free_hint) \
+    X(device_name_get_hint) \
+    X(device_name_hint) \
+    X(pcm_close) \
+    X(pcm_delay) \
+    X(pcm_drop) \
+    X(pcm_hw_params) \
+    X(pcm_hw_params_any) \
+    X(pcm_hw_params_set_access) \
+    X(pcm_hw_params_set_buffer_size_near) \
+    X(pcm_hw_params_set_channels) \
+    X(pcm_hw_params_set_format) \
+    X(pcm_hw_params_set_period_size_near) \
+    X(pcm_hw_params_set_rate) \
+    X(pcm_hw_params_sizeof) \
+    X(pcm_nonblock) \
+    X(pcm_open) \
+    X(pcm_recover) \
+    X(pcm_wait) \
+    X(pcm_writei)
+
+struct AlsaLibrary {
+    bool ok = false;
+#define X(f) decltype(&::snd_##f) f = nullptr;
+    SEV_ALSA_CALLS(X)
+#undef X
+};
+
+const AlsaLibrary &alsa()
+{
+    static const AlsaLibrary library = [] {
+        AlsaLibrary l;
+        // Kept open for the rest of the run.
+        void *h = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return l;
+        l.ok = true;
+#define X(f) l.ok = l.ok && (l.f = reinterpret_cast<decltype(&::snd_##f)>(dlsym(h, "snd_" #f))) != nullptr;
+        SEV_ALSA_CALLS(X)
+#undef X
+        return l;
+    }();
+    return library;
+}
 
 class AlsaBackend final : public AudioBackend {
 public:
@@ -50,28 +105,31 @@ public:
 private:
     bool start()
     {
+        if (!alsa().ok)
+            return false;
         // Opened without blocking, so a card held by another program fails
         // at once instead of waiting for it.
-        if (snd_pcm_open(&m_pcm, m_device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        if (alsa().pcm_open(&m_pcm, m_device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             m_pcm = nullptr;
             return false;
         }
-        snd_pcm_nonblock(m_pcm, 0);
-        snd_pcm_hw_params_t *hw = nullptr;
-        snd_pcm_hw_params_alloca(&hw);
-        snd_pcm_hw_params_any(m_pcm, hw);
+        alsa().pcm_nonblock(m_pcm, 0);
+        // What the library's own alloca macro does, through the looked-up size.
+        auto *hw = static_cast<snd_pcm_hw_params_t *>(alloca(alsa().pcm_hw_params_sizeof()));
+        std::memset(hw, 0, alsa().pcm_hw_params_sizeof());
+        alsa().pcm_hw_params_any(m_pcm, hw);
         unsigned rate = MixEngine::Rate;
         snd_pcm_uframes_t period = snd_pcm_uframes_t(m_period);
         snd_pcm_uframes_t size = period * Periods;
-        const bool ok = snd_pcm_hw_params_set_access(m_pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
-                        snd_pcm_hw_params_set_format(m_pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
-                        snd_pcm_hw_params_set_channels(m_pcm, hw, MixEngine::Channels) >= 0 &&
-                        snd_pcm_hw_params_set_rate(m_pcm, hw, rate, 0) >= 0 &&
-                        snd_pcm_hw_params_set_period_size_near(m_pcm, hw, &period, nullptr) >= 0 &&
-                        snd_pcm_hw_params_set_buffer_size_near(m_pcm, hw, &size) >= 0 &&
-                        snd_pcm_hw_params(m_pcm, hw) >= 0;
+        const bool ok = alsa().pcm_hw_params_set_access(m_pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
+                        alsa().pcm_hw_params_set_format(m_pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
+                        alsa().pcm_hw_params_set_channels(m_pcm, hw, MixEngine::Channels) >= 0 &&
+                        alsa().pcm_hw_params_set_rate(m_pcm, hw, rate, 0) >= 0 &&
+                        alsa().pcm_hw_params_set_period_size_near(m_pcm, hw, &period, nullptr) >= 0 &&
+                        alsa().pcm_hw_params_set_buffer_size_near(m_pcm, hw, &size) >= 0 &&
+                        alsa().pcm_hw_params(m_pcm, hw) >= 0;
         if (!ok) {
-            snd_pcm_close(m_pcm);
+            alsa().pcm_close(m_pcm);
             m_pcm = nullptr;
             return false;
         }
@@ -88,8 +146,8 @@ private:
         if (m_thread.joinable())
             m_thread.join();
         if (m_pcm) {
-            snd_pcm_drop(m_pcm);
-            snd_pcm_close(m_pcm);
+            alsa().pcm_drop(m_pcm);
+            alsa().pcm_close(m_pcm);
             m_pcm = nullptr;
         }
     }
@@ -98,19 +156,19 @@ private:
     {
         m_meter.setThread(gettid());
         while (!m_stop.load(std::memory_order_relaxed)) {
-            const int ready = snd_pcm_wait(m_pcm, 100);
+            const int ready = alsa().pcm_wait(m_pcm, 100);
             if (ready < 0 && !recover(ready))
                 return;
             if (ready <= 0)
                 continue;
             snd_pcm_sframes_t ahead = 0;
-            if (snd_pcm_delay(m_pcm, &ahead) < 0)
+            if (alsa().pcm_delay(m_pcm, &ahead) < 0)
                 ahead = 0;
             const std::int64_t now = steadyNs();
             const std::int64_t heard = now + std::int64_t(ahead) * 1'000'000'000 / MixEngine::Rate;
             m_meter.buffer(now, heard);
             m_engine->render(m_samples.data(), m_period, TimePoint(duration_cast<Duration>(nanoseconds(heard))));
-            const snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, m_samples.data(), snd_pcm_uframes_t(m_period));
+            const snd_pcm_sframes_t written = alsa().pcm_writei(m_pcm, m_samples.data(), snd_pcm_uframes_t(m_period));
             if (written < 0 && !recover(int(written)))
                 return;
         }
@@ -121,7 +179,7 @@ private:
         if (err == -EPIPE)
             m_meter.underrun();
         if (err == -EPIPE || err == -ESTRPIPE || err == -EINTR) {
-            if (snd_pcm_recover(m_pcm, err, 1) >= 0)
+            if (alsa().pcm_recover(m_pcm, err, 1) >= 0)
                 return true;
         }
         // The card went away (unplugged) or cannot go on.
@@ -144,12 +202,14 @@ std::vector<AudioDevice> listAlsaDevices()
 {
     std::vector<AudioDevice> devices;
     void **hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+    if (!alsa().ok)
+        return devices;
+    if (alsa().device_name_hint(-1, "pcm", &hints) < 0 || !hints)
         return devices;
     for (void **h = hints; *h; ++h) {
-        char *name = snd_device_name_get_hint(*h, "NAME");
-        char *description = snd_device_name_get_hint(*h, "DESC");
-        char *io = snd_device_name_get_hint(*h, "IOID");
+        char *name = alsa().device_name_get_hint(*h, "NAME");
+        char *description = alsa().device_name_get_hint(*h, "DESC");
+        char *io = alsa().device_name_get_hint(*h, "IOID");
         // No IOID: a device for both directions.
         if (name && (!io || std::string_view(io) == "Output") && std::string_view(name) != "null") {
             std::string text = description ? description : name;
@@ -164,7 +224,7 @@ std::vector<AudioDevice> listAlsaDevices()
         std::free(description);
         std::free(io);
     }
-    snd_device_name_free_hint(hints);
+    alsa().device_name_free_hint(hints);
     return devices;
 }
 

@@ -1,6 +1,6 @@
 // PipeWire's own client. The stream's process callback runs on PipeWire's
 // real-time data thread, once per graph cycle (PW_STREAM_FLAG_RT_PROCESS),
-// and pw_stream_get_time_n() tells when that cycle started and how long the
+// and pw().stream_get_time_n() tells when that cycle started and how long the
 // next frame takes to reach the device: the time line the engine places
 // notes on. The data thread gets real-time priority like any other audio
 // thread of ours (the client library's own request needs a portal or RTKit
@@ -9,6 +9,8 @@
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,10 +36,70 @@ constexpr int MaxQuantum = 2048;
 constexpr auto ConnectTimeout = seconds(2);
 constexpr int FrameBytes = int(sizeof(std::int16_t)) * MixEngine::Channels;
 
-void initOnce()
+// The calls the backend makes (named without their pw_ prefix), looked up
+// once in the library opened at run time, on the output's thread when a
+// device is first asked for: linked to the program, libpipewire would be
+// loaded before the window could show. Unusable (ok false) when it is not
+// installed: then nothing opens through it, as when no server runs.
+#define SEV_PIPEWIRE_CALLS(X) \
+    X(context_connect) \
+    X(context_destroy) \
+    X(context_new) \
+    X(core_disconnect) \
+    X(init) \
+    X(loop_destroy) \
+    X(loop_new) \
+    X(properties_new) \
+    X(properties_set) \
+    X(proxy_destroy) \
+    X(stream_add_listener) \
+    X(stream_connect) \
+    X(stream_dequeue_buffer) \
+    X(stream_destroy) \
+    X(stream_get_time_n) \
+    X(stream_new) \
+    X(stream_queue_buffer) \
+    X(stream_update_properties) \
+    X(thread_loop_destroy) \
+    X(thread_loop_get_loop) \
+    X(thread_loop_lock) \
+    X(thread_loop_new) \
+    X(thread_loop_start) \
+    X(thread_loop_stop) \
+    X(thread_loop_unlock)
+
+struct PipeWireLibrary {
+    bool ok = false;
+#define X(f) decltype(&::pw_##f) f = nullptr;
+    SEV_PIPEWIRE_CALLS(X)
+#undef X
+};
+
+const PipeWireLibrary &pw()
 {
+    static const PipeWireLibrary library = [] {
+        PipeWireLibrary l;
+        // Kept open for the rest of the run: its threads run its code.
+        void *h = dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!h)
+            return l;
+        l.ok = true;
+#define X(f) l.ok = l.ok && (l.f = reinterpret_cast<decltype(&::pw_##f)>(dlsym(h, "pw_" #f))) != nullptr;
+        SEV_PIPEWIRE_CALLS(X)
+#undef X
+        return l;
+    }();
+    return library;
+}
+
+// False when the library is not there.
+bool initOnce()
+{
+    if (!pw().ok)
+        return false;
     static std::once_flag once;
-    std::call_once(once, [] { pw_init(nullptr, nullptr); });
+    std::call_once(once, [] { pw().init(nullptr, nullptr); });
+    return true;
 }
 
 std::string latencyText(int frames)
@@ -106,7 +168,8 @@ public:
 
     bool open(MixEngine &engine, const BackendConfig &config) override
     {
-        initOnce();
+        if (!initOnce())
+            return false;
         m_engine = &engine;
         // A sink that is not there would be replaced by the default without
         // a word; the output falls back to the default itself and says so.
@@ -116,31 +179,31 @@ public:
             config.latencyMs > 0 ? std::min(MaxQuantum, config.latencyMs * MixEngine::Rate / 1000) : AutoQuantum;
         m_quantum.store(quantum, std::memory_order_relaxed);
 
-        m_loop = pw_thread_loop_new("sevrinto-pw", nullptr);
+        m_loop = pw().thread_loop_new("sevrinto-pw", nullptr);
         if (!m_loop)
             return false;
-        m_context = pw_context_new(pw_thread_loop_get_loop(m_loop), nullptr, 0);
+        m_context = pw().context_new(pw().thread_loop_get_loop(m_loop), nullptr, 0);
         if (!m_context)
             return fail();
-        if (pw_thread_loop_start(m_loop) < 0)
+        if (pw().thread_loop_start(m_loop) < 0)
             return fail();
-        pw_thread_loop_lock(m_loop);
+        pw().thread_loop_lock(m_loop);
         // Fails at once when no server listens on the runtime folder's socket.
-        m_core = pw_context_connect(m_context, nullptr, 0);
+        m_core = pw().context_connect(m_context, nullptr, 0);
         bool ok = m_core != nullptr;
         if (ok) {
             pw_core_add_listener(m_core, &m_coreListener, &m_coreEvents, this);
-            pw_properties *props = pw_properties_new(
+            pw_properties *props = pw().properties_new(
                 PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE, "Music",
                 PW_KEY_APP_NAME, "Sevrinto", PW_KEY_NODE_NAME, "sevrinto", PW_KEY_NODE_LATENCY,
                 latencyText(quantum).c_str(), nullptr);
             if (!config.device.empty())
-                pw_properties_set(props, PW_KEY_TARGET_OBJECT, config.device.c_str());
-            m_stream = pw_stream_new(m_core, "Sevrinto", props);
+                pw().properties_set(props, PW_KEY_TARGET_OBJECT, config.device.c_str());
+            m_stream = pw().stream_new(m_core, "Sevrinto", props);
             ok = m_stream != nullptr;
         }
         if (ok) {
-            pw_stream_add_listener(m_stream, &m_streamListener, &m_streamEvents, this);
+            pw().stream_add_listener(m_stream, &m_streamListener, &m_streamEvents, this);
             std::uint8_t podBuffer[1024];
             spa_pod_builder builder = SPA_POD_BUILDER_INIT(podBuffer, sizeof podBuffer);
             spa_audio_info_raw info{};
@@ -152,9 +215,9 @@ public:
             const spa_pod *params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
             const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
                                                PW_STREAM_FLAG_RT_PROCESS);
-            ok = pw_stream_connect(m_stream, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) >= 0;
+            ok = pw().stream_connect(m_stream, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) >= 0;
         }
-        pw_thread_loop_unlock(m_loop);
+        pw().thread_loop_unlock(m_loop);
         if (!ok)
             return fail();
         // Connected to a sink once it asks for frames; a server without any
@@ -173,12 +236,12 @@ public:
         if (!m_stream)
             return false;
         const int quantum = std::min(MaxQuantum, m_quantum.load(std::memory_order_relaxed) * 2);
-        pw_thread_loop_lock(m_loop);
+        pw().thread_loop_lock(m_loop);
         const std::string text = latencyText(quantum);
         spa_dict_item item = SPA_DICT_ITEM_INIT(PW_KEY_NODE_LATENCY, text.c_str());
         spa_dict dict = SPA_DICT_INIT(&item, 1);
-        pw_stream_update_properties(m_stream, &dict);
-        pw_thread_loop_unlock(m_loop);
+        pw().stream_update_properties(m_stream, &dict);
+        pw().thread_loop_unlock(m_loop);
         m_quantum.store(quantum, std::memory_order_relaxed);
         return true;
     }
@@ -187,22 +250,22 @@ public:
     {
         if (!m_loop)
             return;
-        pw_thread_loop_lock(m_loop);
+        pw().thread_loop_lock(m_loop);
         if (m_stream) {
-            pw_stream_destroy(m_stream);
+            pw().stream_destroy(m_stream);
             m_stream = nullptr;
         }
         if (m_core) {
-            pw_core_disconnect(m_core);
+            pw().core_disconnect(m_core);
             m_core = nullptr;
         }
-        pw_thread_loop_unlock(m_loop);
-        pw_thread_loop_stop(m_loop);
+        pw().thread_loop_unlock(m_loop);
+        pw().thread_loop_stop(m_loop);
         if (m_context) {
-            pw_context_destroy(m_context);
+            pw().context_destroy(m_context);
             m_context = nullptr;
         }
-        pw_thread_loop_destroy(m_loop);
+        pw().thread_loop_destroy(m_loop);
         m_loop = nullptr;
     }
 
@@ -229,12 +292,12 @@ private:
     static void process(void *self)
     {
         auto *b = static_cast<PipeWireBackend *>(self);
-        pw_buffer *buffer = pw_stream_dequeue_buffer(b->m_stream);
+        pw_buffer *buffer = pw().stream_dequeue_buffer(b->m_stream);
         if (!buffer)
             return;
         spa_data &d = buffer->buffer->datas[0];
         if (!d.data) {
-            pw_stream_queue_buffer(b->m_stream, buffer);
+            pw().stream_queue_buffer(b->m_stream, buffer);
             return;
         }
         if (!b->m_tidSet) {
@@ -248,7 +311,7 @@ private:
         const std::int64_t now = steadyNs();
         pw_time t{};
         std::int64_t heard = now;
-        if (pw_stream_get_time_n(b->m_stream, &t, sizeof t) == 0 && t.rate.denom > 0 && t.now > 0) {
+        if (pw().stream_get_time_n(b->m_stream, &t, sizeof t) == 0 && t.rate.denom > 0 && t.now > 0) {
             // The cycle's start plus the delay to the device, plus what still
             // waits in our queue and the resampler.
             heard = t.now + t.delay * 1'000'000'000 * t.rate.num / t.rate.denom +
@@ -266,7 +329,7 @@ private:
         d.chunk->offset = 0;
         d.chunk->stride = FrameBytes;
         d.chunk->size = std::uint32_t(frames * FrameBytes);
-        pw_stream_queue_buffer(b->m_stream, buffer);
+        pw().stream_queue_buffer(b->m_stream, buffer);
         b->m_cycles.fetch_add(1, std::memory_order_release);
 
     }
@@ -292,13 +355,14 @@ private:
 
 std::vector<AudioDevice> listPipeWireDevices()
 {
-    initOnce();
+    if (!initOnce())
+        return {};
     SinkListing listing;
-    pw_loop *loop = pw_loop_new(nullptr);
+    pw_loop *loop = pw().loop_new(nullptr);
     if (!loop)
         return {};
-    pw_context *context = pw_context_new(loop, nullptr, 0);
-    pw_core *core = context ? pw_context_connect(context, nullptr, 0) : nullptr;
+    pw_context *context = pw().context_new(loop, nullptr, 0);
+    pw_core *core = context ? pw().context_connect(context, nullptr, 0) : nullptr;
     if (core) {
         pw_registry *registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
         spa_hook registryListener{}, coreListener{};
@@ -319,12 +383,12 @@ std::vector<AudioDevice> listPipeWireDevices()
         pw_loop_leave(loop);
         spa_hook_remove(&registryListener);
         spa_hook_remove(&coreListener);
-        pw_proxy_destroy(reinterpret_cast<pw_proxy *>(registry));
-        pw_core_disconnect(core);
+        pw().proxy_destroy(reinterpret_cast<pw_proxy *>(registry));
+        pw().core_disconnect(core);
     }
     if (context)
-        pw_context_destroy(context);
-    pw_loop_destroy(loop);
+        pw().context_destroy(context);
+    pw().loop_destroy(loop);
     if (!listing.done)
         return {};
     return listing.devices;
