@@ -2,12 +2,12 @@
 // the card and asks the driver how many frames are still ahead of the one it
 // writes next (snd_pcm_delay), which places the buffer on the card's clock.
 #include "core/AudioBackend.h"
+#include "core/RuntimeLibrary.h"
 
 #include <alsa/asoundlib.h>
 
 #include <alloca.h>
 #include <cstring>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -52,27 +52,17 @@ constexpr int Periods = 3;
     X(pcm_wait) \
     X(pcm_writei)
 
+#define SEV_ALSA_MEMBER(f) SEV_RUNTIME_MEMBER(snd_, f)
+#define SEV_ALSA_LOOKUP(f) SEV_RUNTIME_LOOKUP(snd_, f)
 struct AlsaLibrary {
     bool ok = false;
-#define X(f) decltype(&::snd_##f) f = nullptr;
-    SEV_ALSA_CALLS(X)
-#undef X
+    SEV_ALSA_CALLS(SEV_ALSA_MEMBER)
 };
 
 const AlsaLibrary &alsa()
 {
-    static const AlsaLibrary library = [] {
-        AlsaLibrary l;
-        // Kept open for the rest of the run.
-        void *h = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!h)
-            return l;
-        l.ok = true;
-#define X(f) l.ok = l.ok && (l.f = reinterpret_cast<decltype(&::snd_##f)>(dlsym(h, "snd_" #f))) != nullptr;
-        SEV_ALSA_CALLS(X)
-#undef X
-        return l;
-    }();
+    static const AlsaLibrary library = openRuntimeLibrary<AlsaLibrary>(
+        "libasound.so.2", [](void *handle, AlsaLibrary &table) { return true SEV_ALSA_CALLS(SEV_ALSA_LOOKUP); });
     return library;
 }
 

@@ -6,11 +6,11 @@
 // thread of ours (the client library's own request needs a portal or RTKit
 // set up for it, and is not always there).
 #include "core/AudioBackend.h"
+#include "core/RuntimeLibrary.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,27 +68,17 @@ constexpr int FrameBytes = int(sizeof(std::int16_t)) * MixEngine::Channels;
     X(thread_loop_stop) \
     X(thread_loop_unlock)
 
+#define SEV_PIPEWIRE_MEMBER(f) SEV_RUNTIME_MEMBER(pw_, f)
+#define SEV_PIPEWIRE_LOOKUP(f) SEV_RUNTIME_LOOKUP(pw_, f)
 struct PipeWireLibrary {
     bool ok = false;
-#define X(f) decltype(&::pw_##f) f = nullptr;
-    SEV_PIPEWIRE_CALLS(X)
-#undef X
+    SEV_PIPEWIRE_CALLS(SEV_PIPEWIRE_MEMBER)
 };
 
 const PipeWireLibrary &pw()
 {
-    static const PipeWireLibrary library = [] {
-        PipeWireLibrary l;
-        // Kept open for the rest of the run: its threads run its code.
-        void *h = dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h)
-            return l;
-        l.ok = true;
-#define X(f) l.ok = l.ok && (l.f = reinterpret_cast<decltype(&::pw_##f)>(dlsym(h, "pw_" #f))) != nullptr;
-        SEV_PIPEWIRE_CALLS(X)
-#undef X
-        return l;
-    }();
+    static const PipeWireLibrary library = openRuntimeLibrary<PipeWireLibrary>(
+        "libpipewire-0.3.so.0", [](void *handle, PipeWireLibrary &table) { return true SEV_PIPEWIRE_CALLS(SEV_PIPEWIRE_LOOKUP); });
     return library;
 }
 

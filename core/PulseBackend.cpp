@@ -3,10 +3,10 @@
 // until the next written frame is heard (the sink's latency plus what is
 // queued), interpolated between the server's timing updates.
 #include "core/AudioBackend.h"
+#include "core/RuntimeLibrary.h"
 
 #include <pulse/pulseaudio.h>
 
-#include <dlfcn.h>
 
 #include <thread>
 #include <unistd.h>
@@ -69,27 +69,17 @@ constexpr std::size_t FrameBytes = sizeof(std::int16_t) * MixEngine::Channels;
     X(threaded_mainloop_unlock) \
     X(usec_to_bytes)
 
+#define SEV_PULSE_MEMBER(f) SEV_RUNTIME_MEMBER(pa_, f)
+#define SEV_PULSE_LOOKUP(f) SEV_RUNTIME_LOOKUP(pa_, f)
 struct PulseLibrary {
     bool ok = false;
-#define X(f) decltype(&::pa_##f) f = nullptr;
-    SEV_PULSE_CALLS(X)
-#undef X
+    SEV_PULSE_CALLS(SEV_PULSE_MEMBER)
 };
 
 const PulseLibrary &pa()
 {
-    static const PulseLibrary library = [] {
-        PulseLibrary l;
-        // Kept open for the rest of the run: its threads run its code.
-        void *h = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h)
-            return l;
-        l.ok = true;
-#define X(f) l.ok = l.ok && (l.f = reinterpret_cast<decltype(&::pa_##f)>(dlsym(h, "pa_" #f))) != nullptr;
-        SEV_PULSE_CALLS(X)
-#undef X
-        return l;
-    }();
+    static const PulseLibrary library = openRuntimeLibrary<PulseLibrary>(
+        "libpulse.so.0", [](void *handle, PulseLibrary &table) { return true SEV_PULSE_CALLS(SEV_PULSE_LOOKUP); });
     return library;
 }
 

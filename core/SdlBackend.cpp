@@ -8,10 +8,10 @@
 // (X11, Wayland, DRM ...) would be loaded before the window could show.
 #include "core/AudioBackend.h"
 #include "core/AudioOutput.h"
+#include "core/RuntimeLibrary.h"
 
 #include <SDL.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace sev {
@@ -21,46 +21,29 @@ namespace {
 // The few calls the backend makes, looked up once in the library opened at
 // run time. Unusable (ok false) when it is not installed: then no device
 // opens through SDL, as when its driver finds none.
+#define SEV_SDL_CALLS(X) \
+    X(SetHint) \
+    X(InitSubSystem) \
+    X(QuitSubSystem) \
+    X(OpenAudioDevice) \
+    X(PauseAudioDevice) \
+    X(CloseAudioDevice) \
+    X(GetAudioDeviceStatus) \
+    X(GetNumAudioDevices) \
+    X(GetAudioDeviceName) \
+    X(TLSCleanup)
+
+#define SEV_SDL_MEMBER(f) SEV_RUNTIME_MEMBER(SDL_, f)
+#define SEV_SDL_LOOKUP(f) SEV_RUNTIME_LOOKUP(SDL_, f)
 struct SdlLibrary {
     bool ok = false;
-    decltype(&::SDL_SetHint) SetHint = nullptr;
-    decltype(&::SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&::SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus = nullptr;
-    decltype(&::SDL_GetNumAudioDevices) GetNumAudioDevices = nullptr;
-    decltype(&::SDL_GetAudioDeviceName) GetAudioDeviceName = nullptr;
-    decltype(&::SDL_TLSCleanup) TLSCleanup = nullptr;
+    SEV_SDL_CALLS(SEV_SDL_MEMBER)
 };
-
-template <typename F>
-bool lookUp(void *library, const char *name, F &to)
-{
-    to = reinterpret_cast<F>(dlsym(library, name));
-    return to != nullptr;
-}
 
 const SdlLibrary &sdl()
 {
-    static const SdlLibrary library = [] {
-        SdlLibrary l;
-        // Kept open for the rest of the run: SDL's threads run its code.
-        void *h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h)
-            return l;
-        l.ok = lookUp(h, "SDL_SetHint", l.SetHint) && lookUp(h, "SDL_InitSubSystem", l.InitSubSystem)
-               && lookUp(h, "SDL_QuitSubSystem", l.QuitSubSystem)
-               && lookUp(h, "SDL_OpenAudioDevice", l.OpenAudioDevice)
-               && lookUp(h, "SDL_PauseAudioDevice", l.PauseAudioDevice)
-               && lookUp(h, "SDL_CloseAudioDevice", l.CloseAudioDevice)
-               && lookUp(h, "SDL_GetAudioDeviceStatus", l.GetAudioDeviceStatus)
-               && lookUp(h, "SDL_GetNumAudioDevices", l.GetNumAudioDevices)
-               && lookUp(h, "SDL_GetAudioDeviceName", l.GetAudioDeviceName)
-               && lookUp(h, "SDL_TLSCleanup", l.TLSCleanup);
-        return l;
-    }();
+    static const SdlLibrary library = openRuntimeLibrary<SdlLibrary>(
+        "libSDL2-2.0.so.0", [](void *handle, SdlLibrary &table) { return true SEV_SDL_CALLS(SEV_SDL_LOOKUP); });
     return library;
 }
 
