@@ -180,17 +180,26 @@ TEST_P(SoundSettingsThroughServer, ChosenSinkGetsTheStreamAndTheDelayFollowsTheL
         EXPECT_GE(ms(out->outputDelay()), latency * 0.9);
         EXPECT_LE(ms(out->outputDelay()), latency * 2.5 + 8.0);
 
-        // The notes are heard on the chosen sink.
-        ASSERT_TRUE(m_server->startRecording(file("other.raw"), QStringLiteral("other")));
-        std::this_thread::sleep_for(milliseconds(300));
+        // The notes are heard on the chosen sink. A take the server ran dry
+        // in (a busy machine) is taken again, twice at most; one without an
+        // underrun must be whole.
         const int codes[] = {2, 7, 11};
-        for (const int code : codes) {
-            out->playNoteSound(code, SteadyClock::now());
+        e2e::OnsetScan scan;
+        for (int take = 0; take < 3; ++take) {
+            ASSERT_TRUE(m_server->startRecording(file("other.raw"), QStringLiteral("other")));
             std::this_thread::sleep_for(milliseconds(300));
+            const int underrunsBefore = out->underruns();
+            for (const int code : codes) {
+                out->playNoteSound(code, SteadyClock::now());
+                std::this_thread::sleep_for(milliseconds(300));
+            }
+            std::this_thread::sleep_for(milliseconds(300));
+            m_server->stopRecording();
+            scan = e2e::scanOnsets(e2e::readStream(file("other.raw")));
+            if (scan.onsets.size() == std::size(codes) || out->underruns() == underrunsBefore)
+                break;
+            std::cerr << "take " << take + 1 << " spoilt by an underrun: " << scan.problem.toStdString() << std::endl;
         }
-        std::this_thread::sleep_for(milliseconds(300));
-        m_server->stopRecording();
-        const e2e::OnsetScan scan = e2e::scanOnsets(e2e::readStream(file("other.raw")));
         ASSERT_EQ(scan.onsets.size(), std::size(codes)) << scan.problem.toStdString();
         for (std::size_t i = 0; i < std::size(codes); ++i)
             EXPECT_EQ(scan.onsets[i].code, codes[i]);
