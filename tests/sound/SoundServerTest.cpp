@@ -5,10 +5,8 @@
 // said once and costs nothing.
 #include "core/AudioOutput.h"
 #include "tests/e2e/StreamAnalysis.h"
-#include "tests/support/SoundServers.h"
-#include "tests/support/TestSupport.h"
+#include "tests/sound/ServerTestSupport.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,24 +21,6 @@ using namespace std::chrono;
 namespace {
 
 double ms(Duration d) { return duration<double, std::milli>(d).count(); }
-
-// The status texts the output said, in order.
-struct StatusLog {
-    std::mutex mutex;
-    QStringList said;
-    std::function<void(const QString &, AudioOutput::Event)> callback()
-    {
-        return [this](const QString &text, AudioOutput::Event) {
-            std::lock_guard lock(mutex);
-            said << text;
-        };
-    }
-    int count(const QString &part)
-    {
-        std::lock_guard lock(mutex);
-        return int(said.filter(part).size());
-    }
-};
 
 const QString LostText = QStringLiteral("kayboldu");
 const QString NoDeviceText = QStringLiteral("bulunamadı");
@@ -157,25 +137,9 @@ void expectTuneThrough(Server &server, AudioOutput &out, const QString &file, in
                  << takes.join(QStringLiteral(" | ")).toStdString();
 }
 
-class ThroughServer : public ::testing::TestWithParam<SoundServer::Kind> {
+class ThroughServer : public ServerTest {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == SoundServer::Kind::PulseAudio && pulseAudioRoot().isEmpty())
-            GTEST_FAIL() << "the unpacked PulseAudio daemon is missing: run tools/install-deps.sh";
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        m_server = std::make_unique<SoundServer>(GetParam(), scratchDir() + QStringLiteral("/server-") +
-                                                                 QString::fromLatin1(SoundServer::name(GetParam())));
-        ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
-        m_server->applyToThisProcess();
-    }
-    void TearDown() override
-    {
-        if (qEnvironmentVariableIsSet("SEVRINTO_KEEP_SERVER_FILES"))
-            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), m_server->runtimeDir(), QStringLiteral("/tmp/x/")});
-        m_server.reset();
-        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    }
+    void SetUp() override { startServer(QStringLiteral("server-")); }
     AudioOutput::Options options(StatusLog *log = nullptr) const
     {
         AudioOutput::Options o;
@@ -184,10 +148,6 @@ protected:
             o.status = log->callback();
         return o;
     }
-    QString file(const char *name) const { return m_server->runtimeDir() + QLatin1Char('/') + QLatin1String(name); }
-
-    std::unique_ptr<SoundServer> m_server;
-    QByteArray m_savedRuntime;
 };
 
 TEST_P(ThroughServer, TuneArrivesWholeWithEveryNoteWhereItIsDue)
@@ -198,7 +158,7 @@ TEST_P(ThroughServer, TuneArrivesWholeWithEveryNoteWhereItIsDue)
     EXPECT_EQ(out.backendName(), SoundServer::name(GetParam()));
     EXPECT_GT(out.outputDelay(), milliseconds(1));
     EXPECT_LT(out.outputDelay(), milliseconds(60));
-    EXPECT_EQ(log.count(QStringLiteral("gecikme")), 1) << log.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("gecikme")), 1) << log.all();
 
     expectTuneThrough(*m_server, out, file("tune.raw"), 0);
     std::cerr << "delay " << ms(out.outputDelay()) << " ms, buffer " << out.bufferFrames() << " frames, underruns "
@@ -225,7 +185,7 @@ TEST_P(ThroughServer, ServerKilledMidTuneIsSaidOnceAndPlaysAgainWhenBack)
     }
     EXPECT_LT(ms(slowest), 1.0);
     EXPECT_FALSE(out.isOpen());
-    EXPECT_EQ(log.count(LostText), 1) << log.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.count(LostText), 1) << log.all();
     EXPECT_EQ(log.count(NoDeviceText), 0);
 
     ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
@@ -268,7 +228,7 @@ TEST(NoSoundServer, SaidOnceAndSilentThenPlaysWhenOneStarts)
             out.playNoteSound(i % 14, SteadyClock::now());
             std::this_thread::sleep_for(milliseconds(60));
         }
-        EXPECT_EQ(log.count(NoDeviceText), 1) << log.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.count(NoDeviceText), 1) << log.all();
         EXPECT_EQ(out.framesRendered(), 0);
 
         // A server that starts later is found by itself.

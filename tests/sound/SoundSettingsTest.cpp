@@ -5,8 +5,7 @@
 #include "core/AudioOutput.h"
 #include "settings/SettingsStore.h"
 #include "tests/e2e/StreamAnalysis.h"
-#include "tests/support/SoundServers.h"
-#include "tests/support/TestSupport.h"
+#include "tests/sound/ServerTestSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/Program.h"
 #include "ui/SoundSettingsDialog.h"
@@ -34,31 +33,6 @@ using namespace std::chrono;
 namespace {
 
 double ms(Duration d) { return duration<double, std::milli>(d).count(); }
-
-struct StatusLog {
-    std::mutex mutex;
-    std::vector<std::pair<QString, AudioOutput::Event>> said;
-    std::function<void(const QString &, AudioOutput::Event)> callback()
-    {
-        return [this](const QString &text, AudioOutput::Event event) {
-            std::lock_guard lock(mutex);
-            said.emplace_back(text, event);
-        };
-    }
-    int count(AudioOutput::Event event)
-    {
-        std::lock_guard lock(mutex);
-        return int(std::count_if(said.begin(), said.end(), [event](const auto &s) { return s.second == event; }));
-    }
-    QString all()
-    {
-        std::lock_guard lock(mutex);
-        QStringList texts;
-        for (const auto &s : said)
-            texts << s.first;
-        return texts.join(QLatin1Char('|'));
-    }
-};
 
 // Runs `answer` on the sound settings dialog once it shows and has its devices.
 void answerDialogWhenListed(std::function<void(SoundSettingsDialog *)> answer)
@@ -88,25 +62,16 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-class SoundSettingsThroughServer : public ::testing::TestWithParam<SoundServer::Kind> {
+class SoundSettingsThroughServer : public ServerTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == SoundServer::Kind::PulseAudio && pulseAudioRoot().isEmpty())
-            GTEST_FAIL() << "the unpacked PulseAudio daemon is missing: run tools/install-deps.sh";
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        m_server = std::make_unique<SoundServer>(GetParam(), scratchDir() + QStringLiteral("/settings-") +
-                                                                 QString::fromLatin1(SoundServer::name(GetParam())));
-        ASSERT_TRUE(m_server->start()) << m_server->problem().toStdString();
+        startServer(QStringLiteral("settings-"));
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_server->addSink(QStringLiteral("other"), QStringLiteral("Oteki_Cikis")))
             << m_server->problem().toStdString();
-        m_server->applyToThisProcess();
         QFile::remove(SettingsStore::userFolder() + QStringLiteral("/Sevrinto.ini"));
-    }
-    void TearDown() override
-    {
-        m_server.reset();
-        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     }
     // The output as the program makes it: it opens once the settings name the device.
     std::unique_ptr<AudioOutput> makeOutput(StatusLog &log) const
@@ -129,10 +94,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->form()));
         return program;
     }
-    QString file(const char *name) const { return m_server->runtimeDir() + QLatin1Char('/') + QLatin1String(name); }
-
-    std::unique_ptr<SoundServer> m_server;
-    QByteArray m_savedRuntime;
 };
 
 TEST_P(SoundSettingsThroughServer, ChosenSinkGetsTheStreamAndTheDelayFollowsTheLatency)
@@ -170,7 +131,7 @@ TEST_P(SoundSettingsThroughServer, ChosenSinkGetsTheStreamAndTheDelayFollowsTheL
         EXPECT_EQ(shownAs, QStringLiteral("Oteki_Cikis"));
 
         ASSERT_TRUE(waitFor([&] { return log.count(AudioOutput::Event::Playing) > playingBefore && out->isOpen(); }, 5000))
-            << log.all().toStdString();
+            << log.all();
         EXPECT_EQ(m_server->sinkOfApplication(QStringLiteral("Sevrinto")), QStringLiteral("other"));
         EXPECT_EQ(out->config(), (BackendConfig{"other", latency}));
         std::cerr << SoundServer::name(GetParam()) << ": automatic " << ms(automatic) << " ms, asked " << latency
@@ -229,11 +190,11 @@ TEST_P(SoundSettingsThroughServer, DeviceThatIsNotThereGivesWayToTheDefaultSaidO
     out->reconfigure({"unplugged_headphones", 0});
     ASSERT_TRUE(out->waitUntilOpen(seconds(8)));
     EXPECT_EQ(m_server->sinkOfApplication(QStringLiteral("Sevrinto")), QStringLiteral("out"));
-    EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1) << log.all().toStdString();
+    EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1) << log.all();
     EXPECT_EQ(log.count(AudioOutput::Event::NoDevice), 0);
     // Once: the delay settling afterwards says only the delay.
     std::this_thread::sleep_for(milliseconds(600));
-    EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1) << log.all().toStdString();
+    EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1) << log.all();
     EXPECT_TRUE(out->indicatorText().contains(QStringLiteral(" ms"))) << out->indicatorText().toStdString();
 
     // Choosing the default again is no fallback.
