@@ -216,6 +216,7 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
     m_underrunsSeen = m_startUnderruns;
     m_needNs = 0;
     m_overSinceNs = 0;
+    m_delayGrown = false;
     {
         std::lock_guard lock(m_stateMutex);
         m_backend = std::move(backend);
@@ -387,11 +388,16 @@ void AudioOutput::watch()
     // A buffer came later than the delay allows (a note at its worst phase
     // would have been late). Once can be a one-off (the server rebuilding its
     // graph as a client comes or goes); a second time within a few seconds is
-    // a cause that stays, and the delay grows to cover it.
-    if (m_needNs > duration_cast<nanoseconds>(m_engine->delay()).count()) {
+    // a cause that stays, and the delay grows to cover it. It grows so once
+    // per stream: what comes late after that is a machine whose cores stop
+    // now and then (a virtual machine's host running something else), and
+    // chasing each stop would only pile up delay (seen: 6 ms to 22 ms) and
+    // move every later note with each step.
+    if (!m_delayGrown && m_needNs > duration_cast<nanoseconds>(m_engine->delay()).count()) {
         if (m_overSinceNs != 0 && now - m_overSinceNs < OverWindowNs) {
             m_engine->setDelay(duration_cast<Duration>(nanoseconds(std::min(m_needNs, m_overNeedNs) + MarginNs)));
             m_overSinceNs = 0;
+            m_delayGrown = true;
             report(Report::Playing);
         } else {
             m_overSinceNs = now;

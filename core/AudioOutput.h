@@ -155,6 +155,7 @@ private:
     std::int64_t m_needNs = 0;
     std::int64_t m_overSinceNs = 0;   // when a buffer first came later than the delay allows
     std::int64_t m_overNeedNs = 0;
+    bool m_delayGrown = false;        // the delay grew for late buffers on this stream
 
     std::thread m_thread;
 };

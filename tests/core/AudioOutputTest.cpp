@@ -168,6 +168,7 @@ struct DeviceScript {
     std::atomic<int> dryAtStart{0}; // underruns as the stream starts
     std::atomic<int> dryNow{0};     // underruns at the next buffer
     std::atomic<int> grown{0};
+    std::atomic<std::int64_t> lateNs{0}; // how much later than usual each buffer is heard
 };
 
 class ScriptedDevice final : public AudioBackend {
@@ -206,8 +207,9 @@ private:
             const int frames = m_frames.load();
             const nanoseconds length(std::int64_t(frames) * 1'000'000'000 / MixEngine::Rate);
             const std::int64_t now = steadyNs();
-            m_meter.buffer(now, now + length.count());
-            m_engine->render(buffer.data(), frames, TimePoint(duration_cast<Duration>(nanoseconds(now) + length)));
+            const nanoseconds lead = length + nanoseconds(m_script.lateNs.load());
+            m_meter.buffer(now, now + lead.count());
+            m_engine->render(buffer.data(), frames, TimePoint(duration_cast<Duration>(nanoseconds(now) + lead)));
             if (m_script.dryNow.exchange(0) > 0)
                 m_meter.underrun();
             std::this_thread::sleep_for(length);
@@ -273,6 +275,34 @@ TEST(AudioOutput, GrowsTheBufferOnceForUnderrunsWhilePlaying)
         EXPECT_EQ(script.grown.load(), 1);
         EXPECT_EQ(out.bufferFrames(), 512);
     }
+}
+
+// Buffers that come later than the delay allows, twice within a few
+// seconds, make the delay grow to cover them; that happens once for a
+// stream, and later stretches of lateness (a machine whose cores stop now
+// and then) leave the delay where it is.
+TEST(AudioOutput, DelayGrowsOnceForBuffersThatComeLate)
+{
+    DeviceScript script;
+    AudioOutput out(scriptedOptions(script));
+    ASSERT_TRUE(out.isOpen());
+    const Duration calibrated = out.outputDelay();
+    const auto lateFor = [&script](milliseconds late) {
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            script.lateNs = nanoseconds(late).count();
+            std::this_thread::sleep_for(milliseconds(250));
+            script.lateNs = 0;
+            std::this_thread::sleep_for(milliseconds(300));
+        }
+    };
+    lateFor(milliseconds(8));
+    ASSERT_TRUE(waitFor([&] { return out.outputDelay() > calibrated; }, milliseconds(2000)));
+    const Duration grown = out.outputDelay();
+
+    lateFor(milliseconds(20));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(out.outputDelay(), grown);
+    EXPECT_EQ(script.grown.load(), 0) << "late buffers are not underruns";
 }
 
 TEST(AudioOutput, NoDeviceMeansSilenceWithoutComplaint)
