@@ -32,7 +32,9 @@ constexpr auto WatchEvery = milliseconds(100);
 constexpr int AudioThreadPriority = 10;
 // The nice value of the thread that prepares the sounds beside the start-up.
 constexpr int PreparePriority = 10;
-constexpr std::int64_t OverWindowNs = 5'000'000'000;
+// Looks in a row (one every WatchEvery) with buffers later than the delay
+// allows before the delay grows.
+constexpr int LateLooksToGrow = 5;
 
 std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
 {
@@ -215,7 +217,7 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
     m_calibrated = calibrated;
     m_underrunsSeen = m_startUnderruns;
     m_needNs = 0;
-    m_overSinceNs = 0;
+    m_overLooks = 0;
     m_delayGrown = false;
     {
         std::lock_guard lock(m_stateMutex);
@@ -384,25 +386,22 @@ void AudioOutput::watch()
         m_needNs = 0;
         return;
     }
-    // The delay only grows: a note is never late twice for the same cause.
-    // A buffer came later than the delay allows (a note at its worst phase
-    // would have been late). Once can be a one-off (the server rebuilding its
-    // graph as a client comes or goes); a second time within a few seconds is
-    // a cause that stays, and the delay grows to cover it. It grows so once
-    // per stream: what comes late after that is a machine whose cores stop
-    // now and then (a virtual machine's host running something else), and
-    // chasing each stop would only pile up delay (seen: 6 ms to 22 ms) and
-    // move every later note with each step.
-    if (!m_delayGrown && m_needNs > duration_cast<nanoseconds>(m_engine->delay()).count()) {
-        if (m_overSinceNs != 0 && now - m_overSinceNs < OverWindowNs) {
-            m_engine->setDelay(duration_cast<Duration>(nanoseconds(std::min(m_needNs, m_overNeedNs) + MarginNs)));
-            m_overSinceNs = 0;
+    // The delay only grows, and for a cause that stays: buffers that keep
+    // coming later than the delay allows (a note at its worst phase would be
+    // late), look after look for half a second, as when the server runs its
+    // graph in longer cycles than before. A late buffer here and there is a
+    // core that stopped for a moment (on a virtual machine its host ran
+    // something else); chasing those piled up delay (seen: 6 ms to 22 ms)
+    // and moved every later note with each step. It grows so once per stream.
+    if (m_needNs > duration_cast<nanoseconds>(m_engine->delay()).count()) {
+        m_overNeedNs = m_overLooks == 0 ? m_needNs : std::min(m_overNeedNs, m_needNs);
+        if (++m_overLooks >= LateLooksToGrow && !m_delayGrown) {
+            m_engine->setDelay(duration_cast<Duration>(nanoseconds(m_overNeedNs + MarginNs)));
             m_delayGrown = true;
             report(Report::Playing);
-        } else {
-            m_overSinceNs = now;
-            m_overNeedNs = m_needNs;
         }
+    } else {
+        m_overLooks = 0;
     }
     m_needNs = 0;
 }

@@ -153,8 +153,8 @@ private:
     int m_startUnderruns = 0;         // of the stream being opened, before it settled
     std::int64_t m_calibrateUntilNs = 0;
     std::int64_t m_needNs = 0;
-    std::int64_t m_overSinceNs = 0;   // when a buffer first came later than the delay allows
-    std::int64_t m_overNeedNs = 0;
+    int m_overLooks = 0;              // looks in a row that saw a buffer later than the delay allows
+    std::int64_t m_overNeedNs = 0;    // the least delay those looks needed
     bool m_delayGrown = false;        // the delay grew for late buffers on this stream
 
     std::thread m_thread;

@@ -277,30 +277,32 @@ TEST(AudioOutput, GrowsTheBufferOnceForUnderrunsWhilePlaying)
     }
 }
 
-// Buffers that come later than the delay allows, twice within a few
-// seconds, make the delay grow to cover them; that happens once for a
-// stream, and later stretches of lateness (a machine whose cores stop now
-// and then) leave the delay where it is.
-TEST(AudioOutput, DelayGrowsOnceForBuffersThatComeLate)
+// Buffers that keep coming later than the delay allows (a server running
+// its graph in longer cycles) make the delay grow to cover them, once for a
+// stream. Short stretches of lateness (a machine whose cores stop now and
+// then) leave it where it is, and so does lateness after it has grown.
+TEST(AudioOutput, DelayGrowsOnceForBuffersThatKeepComingLate)
 {
     DeviceScript script;
     AudioOutput out(scriptedOptions(script));
     ASSERT_TRUE(out.isOpen());
     const Duration calibrated = out.outputDelay();
-    const auto lateFor = [&script](milliseconds late) {
-        for (int stretch = 0; stretch < 2; ++stretch) {
-            script.lateNs = nanoseconds(late).count();
-            std::this_thread::sleep_for(milliseconds(250));
-            script.lateNs = 0;
-            std::this_thread::sleep_for(milliseconds(300));
-        }
+    const auto lateFor = [&script](milliseconds late, milliseconds stretch) {
+        script.lateNs = nanoseconds(late).count();
+        std::this_thread::sleep_for(stretch);
+        script.lateNs = 0;
+        std::this_thread::sleep_for(milliseconds(300));
     };
-    lateFor(milliseconds(8));
-    ASSERT_TRUE(waitFor([&] { return out.outputDelay() > calibrated; }, milliseconds(2000)));
-    const Duration grown = out.outputDelay();
+    for (int i = 0; i < 4; ++i)
+        lateFor(milliseconds(20), milliseconds(200));
+    EXPECT_EQ(out.outputDelay(), calibrated);
 
-    lateFor(milliseconds(20));
-    std::this_thread::sleep_for(milliseconds(300));
+    lateFor(milliseconds(8), milliseconds(1200));
+    const Duration grown = out.outputDelay();
+    EXPECT_GE(grown, calibrated + milliseconds(4));
+    EXPECT_LE(grown, calibrated + milliseconds(12));
+
+    lateFor(milliseconds(20), milliseconds(1200));
     EXPECT_EQ(out.outputDelay(), grown);
     EXPECT_EQ(script.grown.load(), 0) << "late buffers are not underruns";
 }
