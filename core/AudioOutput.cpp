@@ -19,8 +19,12 @@ using namespace std::chrono;
 // Beyond the largest delay a buffer was seen to need: room for a request
 // that reaches the engine just before its buffer is mixed.
 constexpr std::int64_t MarginNs = 1'000'000;
-// How long a new stream plays before its delay is fixed.
+// How long a new stream plays before its delay is fixed, in stretches: the
+// delay is what the middle stretch needed, so that a core stopping during
+// one of them does not set the delay for good (a cause that stays shows in
+// every stretch, and the watch grows the delay for it later).
 constexpr auto CalibrationTime = milliseconds(250);
+constexpr int CalibrationStretches = 5;
 // How long a stream may take to ask for its first buffers, and to settle.
 constexpr auto StartTimeout = milliseconds(3000);
 constexpr auto SettleTime = milliseconds(100);
@@ -74,6 +78,31 @@ bool askPriority(AudioBackend &backend)
     if (tid != 0)
         makeThreadRealtime(tid, AudioThreadPriority);
     return tid != 0;
+}
+
+// The middle of the stretches' needs, leaving out stretches without a
+// buffer; zero when none had one.
+std::int64_t middleNeed(std::vector<std::int64_t> needs)
+{
+    needs.erase(std::remove(needs.begin(), needs.end(), 0), needs.end());
+    if (needs.empty())
+        return 0;
+    std::sort(needs.begin(), needs.end());
+    return needs[needs.size() / 2];
+}
+
+// The delay a new stream needs: its buffers' largest lead plus gap, in each
+// of several stretches of at least three buffers.
+std::int64_t measureNeed(AudioBackend &backend)
+{
+    const milliseconds threeBuffers(3 * 1000 * std::int64_t(backend.bufferFrames()) / MixEngine::Rate + 1);
+    const milliseconds stretch = std::max(duration_cast<milliseconds>(CalibrationTime) / CalibrationStretches, threeBuffers);
+    std::vector<std::int64_t> needs;
+    for (int i = 0; i < CalibrationStretches && !backend.isLost(); ++i) {
+        sleepUnlessLost(backend, stretch);
+        needs.push_back(backend.meter().takeNeedNs());
+    }
+    return middleNeed(std::move(needs));
 }
 
 bool waitForBuffers(AudioBackend &backend, milliseconds timeout)
@@ -185,13 +214,11 @@ bool AudioOutput::tryOpenWith(const BackendConfig &config)
             if (m_engine->delay() > Duration::zero()) {
                 // Back after a loss: play at once with the delay we had, and
                 // let the watch measure this stream while it plays.
-                m_calibrateUntilNs = steadyNs() + duration_cast<nanoseconds>(CalibrationTime).count();
                 if (!goLive(std::move(backend), name, false))
                     continue;
                 return true;
             }
-            sleepUnlessLost(*backend, CalibrationTime);
-            const std::int64_t need = backend->meter().takeNeedNs();
+            const std::int64_t need = measureNeed(*backend);
             if (need <= 0 || backend->isLost()) {
                 backend->close();
                 continue;
@@ -215,6 +242,7 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
     }
     m_priorityAsked = askPriority(*backend);
     m_calibrated = calibrated;
+    m_calibrationNeeds.clear();
     m_underrunsSeen = m_startUnderruns;
     m_needNs = 0;
     m_overLooks = 0;
@@ -364,28 +392,32 @@ void AudioOutput::watch()
             m_grown = true;
             if (b.grow()) {
                 b.meter().takeNeedNs();
-                m_calibrateUntilNs = now + duration_cast<nanoseconds>(CalibrationTime).count();
                 m_needNs = 0;
+                m_calibrationNeeds.clear();
                 m_calibrated = false;
             }
         }
     }
     if (b.fixedDelay() > Duration::zero())
         return;
-    m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
     if (!m_calibrated) {
-        if (now < m_calibrateUntilNs)
+        // Measured while playing, one look a stretch: the delay becomes what
+        // this stream needs.
+        m_calibrationNeeds.push_back(b.meter().takeNeedNs());
+        if (int(m_calibrationNeeds.size()) < CalibrationStretches)
             return;
-        // Measured while playing: the delay becomes what this stream needs.
         m_calibrated = true;
-        const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
-        if (m_needNs > 0 && need > m_engine->delay()) {
+        const std::int64_t middle = middleNeed(std::move(m_calibrationNeeds));
+        m_calibrationNeeds.clear();
+        const Duration need = duration_cast<Duration>(nanoseconds(middle + MarginNs));
+        if (middle > 0 && need > m_engine->delay()) {
             m_engine->setDelay(need);
             report(Report::Playing);
         }
         m_needNs = 0;
         return;
     }
+    m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
     // The delay only grows, and for a cause that stays: buffers that keep
     // coming later than the delay allows (a note at its worst phase would be
     // late), look after look for half a second, as when the server runs its
