@@ -19,7 +19,7 @@ using namespace std::chrono;
 // Beyond the largest delay a buffer was seen to need: room for a request
 // that reaches the engine just before its buffer is mixed.
 constexpr std::int64_t MarginNs = 1'000'000;
-// How long a new stream plays before its delay is fixed, in stretches: the
+// How long a new stream plays before its delay is fixed as it opens, in stretches: the
 // delay is what the middle stretch needed, so that a core stopping during
 // one of them does not set the delay for good (a cause that stays shows in
 // every stretch, and the watch grows the delay for it later).
@@ -214,6 +214,7 @@ bool AudioOutput::tryOpenWith(const BackendConfig &config)
             if (m_engine->delay() > Duration::zero()) {
                 // Back after a loss: play at once with the delay we had, and
                 // let the watch measure this stream while it plays.
+                m_calibrateUntilNs = steadyNs() + duration_cast<nanoseconds>(CalibrationTime).count();
                 if (!goLive(std::move(backend), name, false))
                     continue;
                 return true;
@@ -242,7 +243,6 @@ bool AudioOutput::goLive(std::unique_ptr<AudioBackend> backend, const std::strin
     }
     m_priorityAsked = askPriority(*backend);
     m_calibrated = calibrated;
-    m_calibrationNeeds.clear();
     m_underrunsSeen = m_startUnderruns;
     m_needNs = 0;
     m_overLooks = 0;
@@ -392,32 +392,30 @@ void AudioOutput::watch()
             m_grown = true;
             if (b.grow()) {
                 b.meter().takeNeedNs();
+                m_calibrateUntilNs = now + duration_cast<nanoseconds>(CalibrationTime).count();
                 m_needNs = 0;
-                m_calibrationNeeds.clear();
                 m_calibrated = false;
             }
         }
     }
     if (b.fixedDelay() > Duration::zero())
         return;
+    m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
     if (!m_calibrated) {
-        // Measured while playing, one look a stretch: the delay becomes what
-        // this stream needs.
-        m_calibrationNeeds.push_back(b.meter().takeNeedNs());
-        if (int(m_calibrationNeeds.size()) < CalibrationStretches)
+        if (now < m_calibrateUntilNs)
             return;
+        // Measured while playing (after a grown buffer or a lost device): the
+        // delay becomes what this stream needs. Here the worst buffer counts,
+        // as the stream already plays notes.
         m_calibrated = true;
-        const std::int64_t middle = middleNeed(std::move(m_calibrationNeeds));
-        m_calibrationNeeds.clear();
-        const Duration need = duration_cast<Duration>(nanoseconds(middle + MarginNs));
-        if (middle > 0 && need > m_engine->delay()) {
+        const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
+        if (m_needNs > 0 && need > m_engine->delay()) {
             m_engine->setDelay(need);
             report(Report::Playing);
         }
         m_needNs = 0;
         return;
     }
-    m_needNs = std::max(m_needNs, b.meter().takeNeedNs());
     // The delay only grows, and for a cause that stays: buffers that keep
     // coming later than the delay allows (a note at its worst phase would be
     // late), look after look for half a second, as when the server runs its

@@ -151,7 +151,7 @@ private:
     bool m_priorityAsked = false;
     int m_underrunsSeen = 0;
     int m_startUnderruns = 0;         // of the stream being opened, before it settled
-    std::vector<std::int64_t> m_calibrationNeeds; // one a look while a stream is measured
+    std::int64_t m_calibrateUntilNs = 0;
     std::int64_t m_needNs = 0;
     int m_overLooks = 0;              // looks in a row that saw a buffer later than the delay allows
     std::int64_t m_overNeedNs = 0;    // the least delay those looks needed
