@@ -201,24 +201,30 @@ public:
     }
 
 private:
+    // The device keeps its own time: each buffer is asked for exactly one
+    // buffer after the last, whenever this thread gets to run, so that what
+    // the output measures is the script and not this machine's scheduling.
     void play()
     {
         std::vector<std::int16_t> buffer(4096 * MixEngine::Channels);
         for (int i = m_script.dryAtStart.load(); i > 0; --i)
             m_meter.underrun();
-        const auto started = steady_clock::now();
+        const SteadyClock::time_point started = SteadyClock::now();
+        SteadyClock::time_point at = started;
         while (m_run.load()) {
             const int frames = m_frames.load();
             const nanoseconds length(std::int64_t(frames) * 1'000'000'000 / MixEngine::Rate);
-            const std::int64_t now = steadyNs();
-            const auto since = steady_clock::now() - started;
+            const auto since = at - started;
             const bool stretch = since >= m_script.lateFrom && since < m_script.lateUntil;
-            const nanoseconds lead = length + nanoseconds(m_script.lateNs.load()) + (stretch ? m_script.lateThen : milliseconds(0));
+            const nanoseconds lead =
+                length + nanoseconds(m_script.lateNs.load()) + (stretch ? m_script.lateThen : milliseconds(0));
+            const std::int64_t now = duration_cast<nanoseconds>(at.time_since_epoch()).count();
             m_meter.buffer(now, now + lead.count());
             m_engine->render(buffer.data(), frames, TimePoint(duration_cast<Duration>(nanoseconds(now) + lead)));
             if (m_script.dryNow.exchange(0) > 0)
                 m_meter.underrun();
-            std::this_thread::sleep_for(length);
+            at += duration_cast<SteadyClock::duration>(length);
+            std::this_thread::sleep_until(at);
         }
     }
 
