@@ -19,12 +19,8 @@ using namespace std::chrono;
 // Beyond the largest delay a buffer was seen to need: room for a request
 // that reaches the engine just before its buffer is mixed.
 constexpr std::int64_t MarginNs = 1'000'000;
-// How long a new stream plays before its delay is fixed as it opens, in stretches: the
-// delay is what the middle stretch needed, so that a core stopping during
-// one of them does not set the delay for good (a cause that stays shows in
-// every stretch, and the watch grows the delay for it later).
+// How long a new stream plays before its delay is fixed.
 constexpr auto CalibrationTime = milliseconds(250);
-constexpr int CalibrationStretches = 5;
 // How long a stream may take to ask for its first buffers, and to settle.
 constexpr auto StartTimeout = milliseconds(3000);
 constexpr auto SettleTime = milliseconds(100);
@@ -78,31 +74,6 @@ bool askPriority(AudioBackend &backend)
     if (tid != 0)
         makeThreadRealtime(tid, AudioThreadPriority);
     return tid != 0;
-}
-
-// The middle of the stretches' needs, leaving out stretches without a
-// buffer; zero when none had one.
-std::int64_t middleNeed(std::vector<std::int64_t> needs)
-{
-    needs.erase(std::remove(needs.begin(), needs.end(), 0), needs.end());
-    if (needs.empty())
-        return 0;
-    std::sort(needs.begin(), needs.end());
-    return needs[needs.size() / 2];
-}
-
-// The delay a new stream needs: its buffers' largest lead plus gap, in each
-// of several stretches of at least three buffers.
-std::int64_t measureNeed(AudioBackend &backend)
-{
-    const milliseconds threeBuffers(3 * 1000 * std::int64_t(backend.bufferFrames()) / MixEngine::Rate + 1);
-    const milliseconds stretch = std::max(duration_cast<milliseconds>(CalibrationTime) / CalibrationStretches, threeBuffers);
-    std::vector<std::int64_t> needs;
-    for (int i = 0; i < CalibrationStretches && !backend.isLost(); ++i) {
-        sleepUnlessLost(backend, stretch);
-        needs.push_back(backend.meter().takeNeedNs());
-    }
-    return middleNeed(std::move(needs));
 }
 
 bool waitForBuffers(AudioBackend &backend, milliseconds timeout)
@@ -219,7 +190,8 @@ bool AudioOutput::tryOpenWith(const BackendConfig &config)
                     continue;
                 return true;
             }
-            const std::int64_t need = measureNeed(*backend);
+            sleepUnlessLost(*backend, CalibrationTime);
+            const std::int64_t need = backend->meter().takeNeedNs();
             if (need <= 0 || backend->isLost()) {
                 backend->close();
                 continue;
@@ -404,9 +376,7 @@ void AudioOutput::watch()
     if (!m_calibrated) {
         if (now < m_calibrateUntilNs)
             return;
-        // Measured while playing (after a grown buffer or a lost device): the
-        // delay becomes what this stream needs. Here the worst buffer counts,
-        // as the stream already plays notes.
+        // Measured while playing: the delay becomes what this stream needs.
         m_calibrated = true;
         const Duration need = duration_cast<Duration>(nanoseconds(m_needNs + MarginNs));
         if (m_needNs > 0 && need > m_engine->delay()) {

@@ -169,9 +169,6 @@ struct DeviceScript {
     std::atomic<int> dryNow{0};     // underruns at the next buffer
     std::atomic<int> grown{0};
     std::atomic<std::int64_t> lateNs{0}; // how much later than usual each buffer is heard
-    // A stretch of lateness at a fixed time after the stream starts.
-    milliseconds lateFrom{0}, lateUntil{0};
-    milliseconds lateThen{0};
 };
 
 class ScriptedDevice final : public AudioBackend {
@@ -209,15 +206,11 @@ private:
         std::vector<std::int16_t> buffer(4096 * MixEngine::Channels);
         for (int i = m_script.dryAtStart.load(); i > 0; --i)
             m_meter.underrun();
-        const SteadyClock::time_point started = SteadyClock::now();
-        SteadyClock::time_point at = started;
+        SteadyClock::time_point at = SteadyClock::now();
         while (m_run.load()) {
             const int frames = m_frames.load();
             const nanoseconds length(std::int64_t(frames) * 1'000'000'000 / MixEngine::Rate);
-            const auto since = at - started;
-            const bool stretch = since >= m_script.lateFrom && since < m_script.lateUntil;
-            const nanoseconds lead =
-                length + nanoseconds(m_script.lateNs.load()) + (stretch ? m_script.lateThen : milliseconds(0));
+            const nanoseconds lead = length + nanoseconds(m_script.lateNs.load());
             const std::int64_t now = duration_cast<nanoseconds>(at.time_since_epoch()).count();
             m_meter.buffer(now, now + lead.count());
             m_engine->render(buffer.data(), frames, TimePoint(duration_cast<Duration>(nanoseconds(now) + lead)));
@@ -287,23 +280,6 @@ TEST(AudioOutput, GrowsTheBufferOnceForUnderrunsWhilePlaying)
         EXPECT_EQ(script.grown.load(), 1);
         EXPECT_EQ(out.bufferFrames(), 512);
     }
-}
-
-// A core that stops for a moment while a new stream is being measured does
-// not set the delay: it is what most of the measurement needed.
-TEST(AudioOutput, OneLateStretchWhileMeasuringDoesNotSetTheDelay)
-{
-    DeviceScript script;
-    // Opening waits for three buffers and lets the stream settle for 100 ms;
-    // this falls in the measurement after that.
-    script.lateFrom = milliseconds(200);
-    script.lateUntil = milliseconds(230);
-    script.lateThen = milliseconds(20);
-    AudioOutput out(scriptedOptions(script));
-    ASSERT_TRUE(out.isOpen());
-    // Two buffers of 5.3 ms and the margin: about 12 ms; with the stretch, 32.
-    EXPECT_LT(out.outputDelay(), milliseconds(20));
-    EXPECT_GT(out.outputDelay(), milliseconds(10));
 }
 
 // Buffers that keep coming later than the delay allows (a server running
