@@ -3,6 +3,8 @@
 #include "core/NoteTable.h"
 #include "core/SoundBank.h"
 
+#include "tests/support/PitchAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <vector>
 
 using namespace sev;
+using sevtest::lagDifference;
+using sevtest::parabolicOffset;
 
 namespace {
 
@@ -45,22 +49,6 @@ double rmsOf(const std::vector<double> &x, std::size_t from, std::size_t count)
     return std::sqrt(s / double(count));
 }
 
-double difference(const std::vector<double> &x, std::size_t start, int window, int lag)
-{
-    double d = 0.0;
-    for (int j = 0; j < window; ++j) {
-        const double v = x[start + std::size_t(j)] - x[start + std::size_t(j + lag)];
-        d += v * v;
-    }
-    return d;
-}
-
-double parabolicOffset(double a, double b, double c)
-{
-    const double den = a - 2.0 * b + c;
-    return den != 0.0 ? 0.5 * (a - c) / den : 0.0;
-}
-
 // YIN (cumulative mean normalised difference, absolute threshold) for the
 // period, then refined on the difference function at a lag of many periods,
 // which divides the interpolation error by their number.
@@ -71,7 +59,7 @@ double pitchAt(const std::vector<double> &x, std::size_t start, int window, doub
     std::vector<double> d(std::size_t(maxLag + 2), 0.0), cm(d.size(), 1.0);
     double acc = 0.0;
     for (int lag = 1; lag <= maxLag + 1; ++lag) {
-        d[std::size_t(lag)] = difference(x, start, window, lag);
+        d[std::size_t(lag)] = lagDifference(x, start, window, lag);
         acc += d[std::size_t(lag)];
         cm[std::size_t(lag)] = acc > 0.0 ? d[std::size_t(lag)] * lag / acc : 1.0;
     }
@@ -93,11 +81,11 @@ double pitchAt(const std::vector<double> &x, std::size_t start, int window, doub
     const int reach = std::max(1, int(period / 3.0));
     int best = centre;
     for (int l = centre - reach; l <= centre + reach; ++l)
-        if (difference(x, start, window, l) < difference(x, start, window, best))
+        if (lagDifference(x, start, window, l) < lagDifference(x, start, window, best))
             best = l;
-    const double refined = best + parabolicOffset(difference(x, start, window, best - 1),
-                                                  difference(x, start, window, best),
-                                                  difference(x, start, window, best + 1));
+    const double refined = best + parabolicOffset(lagDifference(x, start, window, best - 1),
+                                                  lagDifference(x, start, window, best),
+                                                  lagDifference(x, start, window, best + 1));
     return FileRate * periods / refined;
 }
 

@@ -8,6 +8,8 @@
 #include "core/TunedSounds.h"
 #include "core/Tuning.h"
 
+#include "tests/support/PitchAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <thread>
 
 using namespace sev;
+using sevtest::lagDifference;
+using sevtest::parabolicOffset;
 
 namespace {
 
@@ -33,16 +37,6 @@ std::vector<double> renderNote(const std::shared_ptr<const TunedSounds> &sounds,
     return left;
 }
 
-double difference(const std::vector<double> &x, std::size_t start, int window, int lag)
-{
-    double sum = 0.0;
-    for (int i = 0; i < window; ++i) {
-        const double d = x[start + std::size_t(i)] - x[start + std::size_t(i + lag)];
-        sum += d * d;
-    }
-    return sum;
-}
-
 // The period near `expected` (in samples), measured by the squared
 // difference at a lag of many periods, whose minimum is interpolated with a
 // parabola: the error of the interpolation is divided by the number of
@@ -53,17 +47,16 @@ double periodAt(const std::vector<double> &x, std::size_t start, int window, dou
     const int centre = int(std::lround(periods * expected));
     const int reach = std::max(2, int(expected / 4.0));
     int best = centre;
-    double bestD = difference(x, start, window, best);
+    double bestD = lagDifference(x, start, window, best);
     for (int l = centre - reach; l <= centre + reach; ++l) {
-        const double d = difference(x, start, window, l);
+        const double d = lagDifference(x, start, window, l);
         if (d < bestD) {
             best = l;
             bestD = d;
         }
     }
-    const double a = difference(x, start, window, best - 1), c = difference(x, start, window, best + 1);
-    const double den = a - 2.0 * bestD + c;
-    const double offset = den != 0.0 ? 0.5 * (a - c) / den : 0.0;
+    const double offset = parabolicOffset(lagDifference(x, start, window, best - 1), bestD,
+                                          lagDifference(x, start, window, best + 1));
     return (best + offset) / periods;
 }
 
