@@ -489,6 +489,12 @@ void AudioOutput::playNoteSound(int code, TimePoint cause)
         engine->post(code, cause);
 }
 
+void AudioOutput::withdrawNote(int code, TimePoint cause)
+{
+    if (MixEngine *engine = m_live.load(std::memory_order_acquire))
+        engine->withdraw(code, cause);
+}
+
 bool AudioOutput::waitUntilOpen(Duration timeout) const
 {
     const auto until = steady_clock::now() + timeout;

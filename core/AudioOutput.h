@@ -71,6 +71,7 @@ public:
     // Returns at once. A code without a note sound plays the alert sound;
     // without a device nothing sounds.
     void playNoteSound(int code, TimePoint cause) override;
+    void withdrawNote(int code, TimePoint cause) override;
     // The sounds of the tuning are made on the supervising thread and
     // switched in between notes; a newer tuning asked for meanwhile wins.
     void setTuning(const Tuning &tuning) override;

@@ -94,6 +94,11 @@ bool MixEngine::post(int code, TimePoint cause)
     return m_requests.push(Request{code, toNs(cause), m_nextSeq++});
 }
 
+bool MixEngine::withdraw(int code, TimePoint cause)
+{
+    return m_requests.push(Request{code, toNs(cause), m_nextSeq++, true});
+}
+
 std::vector<OnsetRecord> MixEngine::takeOnsets()
 {
     std::vector<OnsetRecord> out;
@@ -173,6 +178,16 @@ void MixEngine::renderPlaced(std::int16_t *out, int frames)
 {
     Request r;
     while (m_requests.pop(r)) {
+        if (r.withdraw) {
+            for (int i = m_pendingCount - 1; i >= 0; --i) {
+                const Request &p = m_pending[std::size_t(i)];
+                if (p.code == r.code && p.causeNs == r.causeNs) {
+                    m_pending[std::size_t(i)] = m_pending[std::size_t(--m_pendingCount)];
+                    break;
+                }
+            }
+            continue;
+        }
         if (m_pendingCount == int(m_pending.size())) {
             // Never happens in use (a request waits at most the delay); keep the newest.
             std::move(m_pending.begin() + 1, m_pending.end(), m_pending.begin());

@@ -64,6 +64,9 @@ public:
 
     // Producer side (one thread). False when the request ring is full.
     bool post(int code, TimePoint cause);
+    // The note posted for `code` and `cause` does not start if it has not
+    // started yet (playback stopped before its time).
+    bool withdraw(int code, TimePoint cause);
     // Consumer side of the onset log (one thread): onsets since the last call.
     std::vector<OnsetRecord> takeOnsets();
 
@@ -90,6 +93,7 @@ private:
         int code = 0;
         std::int64_t causeNs = 0;
         std::uint64_t seq = 0;
+        bool withdraw = false;
     };
     struct Voice {
         const std::int16_t *data = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "core/NoteTable.h"
-#include "core/ScopeGuard.h"
 #include "core/Tune.h"
 
 #include <algorithm>
@@ -14,141 +13,219 @@ using namespace std::chrono;
 
 namespace {
 // Lateness up to this is the ordinary scheduling of a busy machine and is
-// caught up by the absolute deadlines; beyond it the program has stalled.
+// caught up by the absolute due times; beyond it the program has stalled.
 constexpr Duration StallSlack = milliseconds(50);
+// While a modal interaction is open playback holds; it looks again this often.
+constexpr Duration ModalPoll = milliseconds(10);
 } // namespace
 
-Player::Player(AppState &state, EventPump &pump, Clock &clock, SoundSink &sink)
-    : m_state(state), m_pump(pump), m_clock(clock), m_sink(sink)
+Player::Player(AppState &state, EventLoop &loop, const Clock &clock, SoundSink &sink)
+    : m_state(state), m_loop(loop), m_clock(clock), m_sink(sink), m_timer(loop.makeTimer([this] { wake(); }))
 {
 }
+
+Player::~Player() = default;
 
 void Player::play(PlayerLines &lines, PlayerHost &host)
 {
     if (m_playing || lines.count() == 0)
         return;
+    m_lines = &lines;
+    m_host = &host;
     m_playing = true;
-    const ScopeGuard done([this] { m_playing = false; });
-
-    host.enterPlaying();
-    m_state.FreeMode = true;
-    m_state.StopPlayback = false;
-    host.clearSelections();
-    host.resetButtonStyles();
+    m_handed = false;
     try {
-        loop(lines, host);
+        host.enterPlaying();
+        m_state.FreeMode = true;
+        m_state.StopPlayback = false;
+        host.clearSelections();
+        host.resetButtonStyles();
     } catch (...) {
-        host.leavePlaying();
+        finish();
         throw;
     }
-    host.leavePlaying();
-}
-
-bool Player::waitCycles(std::int64_t cycles, Duration gap, TimePoint &lineStart, PlayerHost &host)
-{
-    // Cycle j ends at lineStart + (j - 1) ms: the first runs at once and the
-    // last ends exactly `gap` after the previous note (a gap scaled by the
-    // speed need not be whole milliseconds).
-    for (std::int64_t j = 1; j <= cycles; ++j) {
-        if (m_state.StopPlayback)
-            return false;
-        host.showPlayCounter(j);
-        m_pump.processEventsOnce();
-        const Duration modal = m_pump.modalTime();
-        if (!m_started) {
-            // The first pass paints the switch to Playing (a few ms). The
-            // tune's time starts after it: the output places a note only when
-            // asked within its constant delay, so a first note asked that
-            // late would start late and shorten the first gap.
-            m_started = true;
-            lineStart = m_clock.now();
-            m_modalSeen = modal;
-        } else if (modal != m_modalSeen) {
-            m_shift += modal - m_modalSeen;
-            m_modalSeen = modal;
-        }
-        m_pump.waitUntil(lineStart + m_shift + std::min<Duration>(milliseconds(j - 1), gap));
-    }
-    return true;
-}
-
-void Player::loop(PlayerLines &lines, PlayerHost &host)
-{
-    const qsizetype n = lines.count();
-    m_modalSeen = m_pump.modalTime();
-    m_shift = Duration::zero();
-    m_started = false;
-    // Time of the previous note (the start for the first); modal time is
-    // kept apart in m_shift and added to every deadline.
-    TimePoint noteTime = m_clock.now();
 
     // The passage played: the whole list once, or with the loop on the lines
     // between the marks, round and round.
-    const bool looping = m_loopOn;
-    qsizetype first = 0, last = n - 1;
-    if (looping) {
+    const qsizetype n = lines.count();
+    m_looping = m_loopOn;
+    m_first = 0;
+    m_last = n - 1;
+    if (m_looping) {
         if (m_loopFirst >= 0 && m_loopFirst < n)
-            first = m_loopFirst;
+            m_first = m_loopFirst;
         if (m_loopLast >= 0 && m_loopLast < n)
-            last = m_loopLast;
-        if (first > last)
-            std::swap(first, last);
-        lines.setPosition(first - 1);
+            m_last = m_loopLast;
+        if (m_first > m_last)
+            std::swap(m_first, m_last);
+        lines.setPosition(m_first - 1);
     }
-    bool seam = false;            // this round began at the seam
-    std::int32_t lastPause = -1;  // the end line's own pause, waited at the seam
-    bool roundTookTime = false;
+    m_end = n;
+    m_i = m_first;
+    m_seam = false;
+    m_lastPause = -1;
+    m_roundTookTime = false;
+    m_shift = Duration::zero();
+    // The tune's time starts when the loop first gets back to the player,
+    // after the switch to Playing has been painted: a first note asked for
+    // during that paint would be placed late and shorten the first gap.
+    m_phase = Phase::Start;
+    m_timer->start(m_clock.now());
+}
 
-    for (qsizetype i = first; looping || i < n; ++i) {
-        if (looping && i > last) {
+void Player::requestStop()
+{
+    if (!m_playing || m_phase == Phase::Stop)
+        return;
+    m_state.StopPlayback = true;
+    // Silent at once: no note follows, and one handed over ahead of its time
+    // is taken back. The window switches back to Idle as the loop next gets
+    // to the player, after the command that stopped it, as it always has.
+    withdrawHanded();
+    m_phase = Phase::Stop;
+    m_timer->start(m_clock.now());
+}
+
+void Player::withdrawHanded()
+{
+    if (!m_handed)
+        return;
+    m_handed = false;
+    m_sink.withdrawNote(m_code, dueShifted());
+}
+
+void Player::wake()
+{
+    if (!m_playing)
+        return;
+    try {
+        switch (m_phase) {
+        case Phase::Start:
+            m_due = m_clock.now();
+            m_modalSeen = m_loop.modalTime();
+            advance();
+            break;
+        case Phase::Hand:
+            hand();
+            break;
+        case Phase::Flash:
+            flash();
+            break;
+        case Phase::Stop:
+            finish();
+            break;
+        }
+    } catch (...) {
+        if (m_playing)
+            finish();
+        throw;
+    }
+}
+
+void Player::advance()
+{
+    PlayerLines &lines = *m_lines;
+    for (;; ++m_i) {
+        if (m_state.StopPlayback) {
+            finish();
+            return;
+        }
+        if (m_looping && m_i > m_last) {
             // The loop switched off during playback ends it here. A round
             // without any wait would sound its notes all at once, again and
             // again: one round of that is all.
-            if (!m_loopOn || !roundTookTime)
+            if (!m_loopOn || !m_roundTookTime) {
+                finish();
                 return;
-            roundTookTime = false;
-            seam = true;
-            i = first;
-            lines.setPosition(first - 1);
+            }
+            m_roundTookTime = false;
+            m_seam = true;
+            m_i = m_first;
+            lines.setPosition(m_first - 1);
         }
-        if (m_state.StopPlayback)
+        if (!m_looping && m_i >= m_end) {
+            finish();
             return;
+        }
         lines.setPosition(lines.position() + 1);
         // The visible selection marks the note played last.
-        host.selectVisible(i == first ? (seam ? last : -1) : i - 1);
+        m_host->selectVisible(m_i == m_first ? (m_seam ? m_last : -1) : m_i - 1);
         const qsizetype pos = lines.position();
         if (pos < 0 || pos >= lines.count())
             throw badIndex(pos);
         const auto [ownPause, code] = readNoteLine(lines.line(pos));
         // At the seam the start note follows the end note after the end
         // note's own pause, so the passage repeats with its own rhythm.
-        const std::int32_t pause = (seam && i == first) ? lastPause : ownPause;
-        if (i == last)
-            lastPause = ownPause;
+        const std::int32_t pause = (m_seam && m_i == m_first) ? m_lastPause : ownPause;
+        if (m_i == m_last)
+            m_lastPause = ownPause;
         if (!isNoteCode(code))
             continue;
+        m_code = code;
         if (pause >= 0) {
             const Duration gap = duration_cast<Duration>(scaledPause(pause, m_speed));
-            const std::int64_t cycles = duration_cast<milliseconds>(gap + milliseconds(1) - Duration(1)).count() + 1;
-            if (!waitCycles(cycles, gap, noteTime, host))
-                return;
-            noteTime += gap;
+            m_due += gap;
             if (gap > Duration::zero())
-                roundTookTime = true;
+                m_roundTookTime = true;
         }
-        // A stall of the whole program (stopped, swapped out) that leaves a
-        // note far behind its time delays it and everything after it, as
-        // modal time does: notes owed and asked for all at once would start
-        // in the same buffer and cut each other off.
-        if (const Duration late = m_clock.now() - (noteTime + m_shift); late > StallSlack)
-            m_shift += late;
-        m_sink.playNoteSound(code, noteTime + m_shift);
-        m_started = true;
-        host.flashButton(code);
-        if (looping ? i == last : i == lines.count() - 1)
-            host.selectVisible(i);
-        m_pump.processEventsOnce();
+        m_phase = Phase::Hand;
+        m_timer->start(dueShifted() - Lead);
+        return;
     }
+}
+
+void Player::hand()
+{
+    const TimePoint now = m_clock.now();
+    // A menu or a dialog holds playback while it is open, and the rest of the
+    // tune moves on by the time it was open.
+    if (m_loop.modalOpen()) {
+        m_timer->start(now + ModalPoll);
+        return;
+    }
+    const Duration modal = m_loop.modalTime();
+    if (modal != m_modalSeen) {
+        m_shift += modal - m_modalSeen;
+        m_modalSeen = modal;
+        if (now < dueShifted() - Lead) {
+            m_timer->start(dueShifted() - Lead);
+            return;
+        }
+    }
+    // A stall of the whole program (stopped, swapped out) that leaves a note
+    // far behind its time delays it and everything after it, as modal time
+    // does: notes owed and asked for all at once would start in the same
+    // buffer and cut each other off.
+    if (const Duration late = now - dueShifted(); late > StallSlack)
+        m_shift += late;
+    m_sink.playNoteSound(m_code, dueShifted());
+    m_handed = true;
+    m_phase = Phase::Flash;
+    m_timer->start(dueShifted());
+}
+
+void Player::flash()
+{
+    m_handed = false;
+    m_host->flashButton(m_code);
+    if (m_looping ? m_i == m_last : m_i == m_lines->count() - 1)
+        m_host->selectVisible(m_i);
+    ++m_i;
+    advance();
+}
+
+void Player::finish()
+{
+    m_timer->stop();
+    // Handed over a little ahead and not due yet: it must not sound after
+    // the end.
+    withdrawHanded();
+    PlayerHost *host = m_host;
+    m_lines = nullptr;
+    m_host = nullptr;
+    m_playing = false;
+    if (host)
+        host->leavePlaying();
 }
 
 } // namespace sev

@@ -1,18 +1,23 @@
 #pragma once
-// The player: walks the numeric note list, waits each line's pause and
-// sounds its note at the pause's deadline. The deadlines are absolute
-// (previous note time + pause ms), so the rhythm does not drift with the
-// speed of the event processing, and the sound sink places each onset at
-// its deadline, so the heard rhythm is exact to the sample.
+// The player: a session on the event loop that walks the numeric note list
+// and hands each note to the sound sink a little before it is due, with its
+// exact due time as the cause, so the onsets keep the rhythm to the sample
+// whatever the loop's timing. The due times are absolute (previous note's
+// due time + pause), so the rhythm does not drift; the button flash and the
+// list's selection follow as each note comes due.
 //
-// A speed other than 100 % scales each pause as the deadline is set (not the
-// clock), and a loop plays a passage round and round until stopped.
+// A speed other than 100 % scales each pause as its due time is set, and a
+// loop plays a passage round and round until stopped. A modal interaction
+// (a menu, a dialog) holds playback while it is open and moves the rest of
+// the tune by its length; a stall of the whole program that leaves a note
+// more than 50 ms late moves that note and the rest alike.
 #include "core/AppState.h"
 #include "core/PlaySpeed.h"
 #include "core/TimeBase.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace sev {
 
@@ -26,12 +31,12 @@ public:
     virtual void setPosition(qsizetype index) = 0;
 };
 
-// What the window does around the loop.
+// What the window does around playback.
 class PlayerHost {
 public:
     virtual ~PlayerHost() = default;
-    // The switch to Playing: status text, base colour, repaint, tool
-    // buttons, note actions and list.
+    // The switch to Playing: status text, base colour, tool buttons, note
+    // actions and list.
     virtual void enterPlaying() = 0;
     // Clear both selections.
     virtual void clearSelections() = 0;
@@ -40,24 +45,33 @@ public:
     virtual void selectVisible(qsizetype i) = 0;
     // resetButtonColors, then the note's button white.
     virtual void flashButton(int code) = 0;
-    virtual void showPlayCounter(std::int64_t value) = 0;
     // The switch back to Idle, in full.
     virtual void leavePlaying() = 0;
 };
 
 class Player {
 public:
-    Player(AppState &state, EventPump &pump, Clock &clock, SoundSink &sink);
+    // How long before its due time a note is handed to the sound sink: more
+    // than the event loop is ever late by in ordinary use, so the sink has
+    // it in time to place it on its exact sample.
+    static constexpr Duration Lead = std::chrono::milliseconds(20);
+
+    Player(AppState &state, EventLoop &loop, const Clock &clock, SoundSink &sink);
+    ~Player();
 
     bool playing() const { return m_playing; }
 
-    // Plays the list (the window has already moved the focus to it).
-    // Returns when playback has ended. A malformed line ends playback in full
-    // and then throws CommandError. Does nothing while already playing.
+    // Starts playing the list (the window has already moved the focus to
+    // it) and returns; the notes follow from the event loop. `lines` and
+    // `host` must outlive the playback. Does nothing while already playing
+    // or for an empty list. A malformed line met later ends playback in full
+    // and then throws CommandError from the event loop's call.
     void play(PlayerLines &lines, PlayerHost &host);
 
-    // Stop request: the loop notices it at its next check.
-    void requestStop() { m_state.StopPlayback = true; }
+    // Ends playback: at once no note follows and a note handed over but not
+    // yet due is withdrawn; the window switches back to Idle as the event
+    // loop next gets to the player (after the command that stopped it).
+    void requestStop();
 
     // Speed in per cent (one of kPlaySpeeds; anything else plays at 100).
     // A change during playback counts from the next pause on.
@@ -78,20 +92,42 @@ public:
     bool loopOn() const { return m_loopOn; }
 
 private:
-    void loop(PlayerLines &lines, PlayerHost &host);
-    // Waits the cycles of a pause from lineStart; before the first note of a
-    // playback, lineStart moves to the end of the first event pass.
-    // The last cycle ends `gap` after lineStart.
-    bool waitCycles(std::int64_t cycles, Duration gap, TimePoint &lineStart, PlayerHost &host);
+    enum class Phase { Start, Hand, Flash, Stop };
+    void wake();
+    // Walks on from the current line to the next note that takes time and
+    // starts the timer for it; notes already due are handled on the way.
+    void advance();
+    void hand();
+    void flash();
+    // Stops the timer, withdraws a note not yet due, and switches back to Idle.
+    void finish();
+    void withdrawHanded();
+    TimePoint dueShifted() const { return m_due + m_shift; }
 
     AppState &m_state;
-    EventPump &m_pump;
-    Clock &m_clock;
+    EventLoop &m_loop;
+    const Clock &m_clock;
     SoundSink &m_sink;
+    std::unique_ptr<Timer> m_timer;
+    PlayerLines *m_lines = nullptr;
+    PlayerHost *m_host = nullptr;
     bool m_playing = false;
+    Phase m_phase = Phase::Start;
+
+    // The walk: the passage first..last, the line i whose note comes next.
+    bool m_looping = false;
+    qsizetype m_first = 0, m_last = 0, m_i = 0;
+    qsizetype m_end = 0;            // the list's length as playback started
+    bool m_seam = false;            // this round began at the seam
+    std::int32_t m_lastPause = -1;  // the end line's own pause, waited at the seam
+    bool m_roundTookTime = false;
+    int m_code = 0;                 // the note of line i
+    bool m_handed = false;          // it went to the sink and is not due yet
+
+    TimePoint m_due{};              // due time of line i's note (the previous one's while walking)
+    Duration m_shift{};             // modal and stalled time added to every due time
     Duration m_modalSeen{};
-    Duration m_shift{};  // modal and stalled time to add to every deadline since the start
-    bool m_started = false; // the tune's time base is fixed (first pass done or a note asked for)
+
     int m_speed = kNormalSpeed;
     bool m_loopOn = false;
     qsizetype m_loopFirst = -1;

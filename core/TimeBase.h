@@ -1,8 +1,11 @@
 #pragma once
-// The small interfaces through which the recorder and the player meet the
-// rest of the program, so that tests can drive them with a fake clock and
-// a fake event pump and no window.
+// The small interfaces through which the recorder, the player and the other
+// sessions meet the rest of the program: a clock, the event loop's timers and
+// the time spent in modal interactions, and a sound sink. Tests drive the
+// sessions with a fake clock and a fake loop, without a window.
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace sev {
 
@@ -23,26 +26,42 @@ public:
     TimePoint now() const override { return SteadyClock::now(); }
 };
 
-class EventPump {
+// A one-shot wake-up from the event loop. Its action runs from the loop at
+// the time it was started for, or as soon after as the loop gets to it (at
+// once, from the loop, when that time has passed). Starting it again moves
+// the wake-up; stopping it drops it. Destroying it stops it.
+class Timer {
 public:
-    virtual ~EventPump() = default;
-    // Handle everything that is queued once and return without waiting.
-    virtual void processEventsOnce() = 0;
-    // Block (without spinning) until the deadline has passed.
-    virtual void waitUntil(TimePoint deadline) = 0;
-    // Total time spent so far in modal interactions (menus opened with exec,
-    // dialogs, the window-move loop). Wait loops subtract what it grew by
-    // during a cycle, so a modal interaction adds nothing to a pause.
+    virtual ~Timer() = default;
+    virtual void start(TimePoint at) = 0;
+    virtual void stop() = 0;
+    virtual bool active() const = 0;
+};
+
+// The program's one event loop as the sessions see it.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    virtual std::unique_ptr<Timer> makeTimer(std::function<void()> action) = 0;
+    // Total time spent so far in modal interactions (a pop-up menu, a dialog,
+    // dragging the window), the one open now included, and whether one is
+    // open. A recorded pause leaves this time out, and playback holds while
+    // one is open and moves the rest of the tune by its length.
     virtual Duration modalTime() const = 0;
+    virtual bool modalOpen() const = 0;
 };
 
 class SoundSink {
 public:
     virtual ~SoundSink() = default;
     // Start the sound of a note code asynchronously; a code without a sound
-    // plays the alert sound. `cause` is when the key event or the player's
-    // deadline asked for it: the onset is placed at cause + a constant delay.
+    // plays the alert sound. `cause` is when the key event came or when the
+    // player's note is due: the onset is placed at cause + a constant delay,
+    // so a note may be handed over a little before it is due.
     virtual void playNoteSound(int code, TimePoint cause) = 0;
+    // A note handed over for `cause` that has not started sounding yet does
+    // not sound (playback stopped before its time). Returns at once.
+    virtual void withdrawNote(int /*code*/, TimePoint /*cause*/) {}
     // Notes asked for from now on sound at the pitches of `tuning` (as soon
     // as their sounds are ready; a note that rings keeps its pitch). Returns
     // at once. A sink that makes no sound has nothing to tune.

@@ -140,29 +140,82 @@ void EditHistory::deleteLine(qsizetype k)
 WalkOutcome EditHistory::shiftAllPauses(PauseShift shift, const StepSource &amount,
                                         const std::function<void()> &afterEachLine)
 {
+    beginShiftAll(shift, amount);
+    if (!afterEachLine) {
+        advanceShiftAll();
+    } else {
+        while (advanceShiftAll([&afterEachLine] {
+            afterEachLine();
+            return true;
+        })) {
+        }
+    }
+    return m_walkOutcome;
+}
+
+void EditHistory::beginShiftAll(PauseShift shift, StepSource amount)
+{
+    // A walk begun while another one is rewriting a line (from its pause)
+    // must not destroy it under its feet.
+    if (m_advancing)
+        m_replacedWalk = std::move(m_walk);
+    else
+        m_walk.reset();
     std::unique_ptr<Step> step = begin(Kind::Walk);
     step->shift = shift;
     step->before = std::make_unique<PauseColumn>();
-    PauseColumn *column = step->before.get();
-    StepRuns *taken = &step->amounts;
-    const std::uint64_t id = step->id;
+    m_walk = std::make_unique<PauseShiftWalk>(m_list, shift, std::move(amount), step->before.get(), &step->amounts);
+    m_walkStep = step->id;
+    m_walkOutcome = {};
     m_redo.clear();
     m_open = std::move(step);
     changed();
-    // A step taken from afterEachLine closes this one (and ends the walk);
-    // whatever happens, the lines rewritten so far are one step.
-    struct Close {
-        EditHistory &h;
-        std::uint64_t id;
-        ~Close()
-        {
-            if (h.m_open && h.m_open->id == id) {
-                h.closeOpen();
-                h.changed();
-            }
+}
+
+bool EditHistory::advanceShiftAll(const std::function<bool()> &pauseHere)
+{
+    if (!m_walk)
+        return false;
+    // Another step closed the walk's step (and ended the walk); the walk
+    // must not write into a step that is no longer open.
+    if (!m_open || m_open->id != m_walkStep) {
+        m_walk.reset();
+        return false;
+    }
+    PauseShiftWalk *walk = m_walk.get();
+    bool more = false;
+    m_advancing = true;
+    try {
+        more = walk->advance(pauseHere);
+    } catch (...) {
+        m_advancing = false;
+        if (m_walk.get() == walk) {
+            m_walkOutcome = walk->outcome();
+            endShiftAll();
         }
-    } close{*this, id};
-    return sev::shiftAllPauses(m_list, shift, amount, afterEachLine, column, taken);
+        m_replacedWalk.reset();
+        throw;
+    }
+    m_advancing = false;
+    if (m_walk.get() != walk) {
+        // A new walk began from the pause: it goes on in this one's place.
+        m_replacedWalk.reset();
+        return m_walk != nullptr;
+    }
+    m_walkOutcome = walk->outcome();
+    if (!more)
+        endShiftAll();
+    return more;
+}
+
+void EditHistory::endShiftAll()
+{
+    // Whatever ended it, the lines rewritten so far are one step.
+    m_walk.reset();
+    if (m_open && m_open->id == m_walkStep) {
+        closeOpen();
+        changed();
+    }
 }
 
 void EditHistory::resetAllPauses()
@@ -267,6 +320,10 @@ bool EditHistory::redo()
 
 void EditHistory::clear()
 {
+    // A walk's step goes with the rest; the walk itself ends as it next
+    // looks at its step (it may be in the middle of a line now).
+    if (!m_advancing)
+        m_walk.reset();
     m_open.reset();
     m_undo.clear();
     m_redo.clear();

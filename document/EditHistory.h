@@ -69,6 +69,15 @@ public:
     // it first. Redo gives every line the step it took in the walk.
     WalkOutcome shiftAllPauses(PauseShift shift, const StepSource &step,
                                const std::function<void()> &afterEachLine = {});
+    // The same walk in pieces, for a window that gives the event loop a turn
+    // between them: beginShiftAll opens the step, advanceShiftAll rewrites
+    // lines until `pauseHere` (asked after each line) says to stop for now,
+    // and returns true while the walk has lines left. The step closes as the
+    // walk ends (run to its end, ended by another change, or by a bad pause,
+    // which throws CommandError).
+    void beginShiftAll(PauseShift shift, StepSource step);
+    bool advanceShiftAll(const std::function<bool()> &pauseHere = {});
+    bool shiftAllRunning() const { return m_walk != nullptr; }
     WalkOutcome shiftAllPauses(PauseShift shift, std::int32_t step, const std::function<void()> &afterEachLine = {})
     {
         return shiftAllPauses(shift, StepSource([step] { return step; }), afterEachLine);
@@ -117,6 +126,12 @@ private:
     std::vector<std::unique_ptr<Step>> m_undo;
     std::vector<std::unique_ptr<Step>> m_redo;
     std::unique_ptr<Step> m_open; // a recording run or a walk still going on
+    void endShiftAll();
+    std::unique_ptr<PauseShiftWalk> m_walk; // the walk of m_open, while it runs
+    std::unique_ptr<PauseShiftWalk> m_replacedWalk; // one a new walk replaced while it was advancing
+    std::uint64_t m_walkStep = 0;
+    bool m_advancing = false;
+    WalkOutcome m_walkOutcome;
     std::size_t m_byteBudget = DefaultByteBudget;
 };
 

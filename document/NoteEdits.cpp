@@ -44,49 +44,81 @@ std::int32_t shiftedPause(std::int32_t pause, PauseShift shift, std::int32_t ste
     return static_cast<std::int32_t>(std::clamp(p, lo, hi));
 }
 
-namespace {
-class WalkScope {
-public:
-    explicit WalkScope(NoteList &list) : m_list(list), m_id(list.beginWalk()) {}
-    ~WalkScope() { m_list.finishWalk(m_id); }
-    std::uint64_t id() const { return m_id; }
-private:
-    NoteList &m_list;
-    std::uint64_t m_id;
-};
-} // namespace
+PauseShiftWalk::PauseShiftWalk(NoteList &list, PauseShift shift, StepSource step, PauseColumn *before,
+                               StepRuns *taken)
+    : m_list(list), m_shift(shift), m_step(std::move(step)), m_before(before), m_taken(taken),
+      m_id(list.beginWalk()), m_serial(list.editSerial()), m_n(list.count())
+{
+    if (m_before)
+        m_before->reserve(m_n);
+}
+
+PauseShiftWalk::~PauseShiftWalk() { end(); }
+
+void PauseShiftWalk::end()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    m_list.finishWalk(m_id);
+}
+
+bool PauseShiftWalk::advance(const std::function<bool()> &pauseHere)
+{
+    if (m_over)
+        return false;
+    // Whatever ran since the last line may have changed the list.
+    if (!m_list.walkGoesOn(m_id) || m_list.editSerial() != m_serial) {
+        end();
+        return false;
+    }
+    try {
+        while (m_k < m_n) {
+            const qsizetype k = m_k;
+            if (k >= m_list.count()) {
+                end();
+                return false;
+            }
+            m_list.setPosition(k);
+            const QString &line = m_list.noteLine(k);
+            const qsizetype headUnits = unitsOfChars(line, 3);
+            const QString head = line.left(headUnits);
+            const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
+            const std::int32_t amount = m_step();
+            if (m_before)
+                m_before->add(line);
+            if (m_taken)
+                m_taken->add(k, amount);
+            m_list.setNoteLine(k, head + QString::number(shiftedPause(p, m_shift, amount)));
+            ++m_outcome.linesDone;
+            ++m_k;
+            m_serial = m_list.editSerial();
+            if (pauseHere && pauseHere())
+                return true;
+        }
+    } catch (...) {
+        end();
+        throw;
+    }
+    m_outcome.ranToEnd = true;
+    end();
+    return false;
+}
 
 WalkOutcome shiftAllPauses(NoteList &list, PauseShift shift, const StepSource &step,
                            const std::function<void()> &afterEachLine, PauseColumn *before, StepRuns *taken)
 {
-    WalkScope walk(list);
-    WalkOutcome outcome;
-    const qsizetype n = list.count();
-    if (before)
-        before->reserve(n);
-    for (qsizetype k = 0; k < n; ++k) {
-        if (k >= list.count())
-            return outcome;
-        list.setPosition(k);
-        const QString &line = list.noteLine(k);
-        const qsizetype headUnits = unitsOfChars(line, 3);
-        const QString head = line.left(headUnits);
-        const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
-        const std::int32_t amount = step();
-        if (before)
-            before->add(line);
-        if (taken)
-            taken->add(k, amount);
-        list.setNoteLine(k, head + QString::number(shiftedPause(p, shift, amount)));
-        ++outcome.linesDone;
-        const std::uint64_t serial = list.editSerial();
-        if (afterEachLine)
-            afterEachLine();
-        if (!list.walkGoesOn(walk.id()) || list.editSerial() != serial)
-            return outcome;
+    PauseShiftWalk walk(list, shift, step, before, taken);
+    if (!afterEachLine) {
+        walk.advance();
+        return walk.outcome();
     }
-    outcome.ranToEnd = true;
-    return outcome;
+    while (walk.advance([&afterEachLine] {
+        afterEachLine();
+        return true;
+    })) {
+    }
+    return walk.outcome();
 }
 
 void resetAllPauses(NoteList &list, PauseColumn *before)

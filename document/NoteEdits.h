@@ -36,16 +36,52 @@ struct WalkOutcome {
     bool ranToEnd = false;    // false: ended by a change of the list or endWalk()
 };
 
-// The step of All + / All -, asked for again at every line: the walk
-// processes events after each line, the user may set a new step meanwhile,
-// and the lines after that take the new one.
+// The step of All + / All -, asked for again at every line: a long walk
+// gives the event loop a turn now and then, the user may set a new step
+// meanwhile, and the lines after that take the new one.
 using StepSource = std::function<std::int32_t()>;
+
+// All + / All - as a walk that can stop after any line and go on later: the
+// same pass as shiftAllPauses below, in as many pieces as the caller likes.
+// It never goes on over a list that changed under it (another command's
+// change, endWalk()) or got shorter than its next position.
+class PauseShiftWalk {
+public:
+    PauseShiftWalk(NoteList &list, PauseShift shift, StepSource step, PauseColumn *before = nullptr,
+                   StepRuns *taken = nullptr);
+    ~PauseShiftWalk();
+    PauseShiftWalk(const PauseShiftWalk &) = delete;
+    PauseShiftWalk &operator=(const PauseShiftWalk &) = delete;
+
+    // Rewrites lines until the walk ends, or until `pauseHere` (asked after
+    // each line) says to stop for now. Returns true when the walk has lines
+    // left (call again); false when it is over. A bad pause ends it with
+    // CommandError; the lines before it keep their new values.
+    bool advance(const std::function<bool()> &pauseHere = {});
+    const WalkOutcome &outcome() const { return m_outcome; }
+    bool over() const { return m_over; }
+
+private:
+    void end();
+
+    NoteList &m_list;
+    PauseShift m_shift;
+    StepSource m_step;
+    PauseColumn *m_before;
+    StepRuns *m_taken;
+    std::uint64_t m_id;
+    std::uint64_t m_serial;  // the list's edit serial after our last line
+    qsizetype m_n;           // lines as the walk began
+    qsizetype m_k = 0;       // next line
+    bool m_over = false;
+    WalkOutcome m_outcome;
+};
 
 // All + / All -: for every line k of the list as it stands at the start:
 // position := k; the pause (characters 4..) read strictly (an invalid
 // integer ends the walk with CommandError, earlier lines keep their new
 // values); line := head + the pause shifted by the step `step` gives now;
-// then `afterEachLine` (the window processes pending events once). The walk
+// then `afterEachLine` (whatever may happen between two lines). The walk
 // ends early when the list got shorter than the next position, when another
 // command changed the lists, or when endWalk() was called; it never goes on
 // over a changed list. `before`, when given, gets each line as it was just

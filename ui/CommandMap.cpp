@@ -2,7 +2,7 @@
 
 #include "settings/VirtualKeys.h"
 #include "ui/ErrorHandler.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -74,9 +74,6 @@ void CommandMap::runEntry(QAction *qa)
     for (const MenuEntry &e : std::as_const(m_menuEntries)) {
         if (e.qaction != qa)
             continue;
-        // Chosen in the pop-up menu, the command runs inside the menu's
-        // exec(): the menu has closed, and the command's time is its own.
-        ModalSuspension menuClosed;
         runCommand(m_owner, [&e] {
             if (e.linked)
                 e.linked->execute();

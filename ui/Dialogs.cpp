@@ -1,6 +1,6 @@
 #include "ui/Dialogs.h"
 
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 #include "ui/SoundSettingsDialog.h"
 
 #include <QApplication>

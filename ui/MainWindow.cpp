@@ -12,7 +12,7 @@
 #include "ui/KeyDispatcher.h"
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 #include "ui/ViewScale.h"
 
 #include <QApplication>
@@ -40,19 +40,18 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
                           Qt::WindowCloseButtonHint),
       m_sound(options.sound),
       m_ownClock(options.clock ? nullptr : std::make_unique<SystemClock>()),
-      m_ownPump(options.pump ? nullptr : std::make_unique<QtEventPump>()),
+      m_ownLoop(options.loop ? nullptr : std::make_unique<QtEventLoop>(this)),
       m_clock(options.clock ? options.clock : m_ownClock.get()),
-      m_pump(options.pump ? options.pump : m_ownPump.get()),
+      m_loop(options.loop ? options.loop : m_ownLoop.get()),
       m_notes(std::make_unique<NoteList>()),
       m_history(std::make_unique<EditHistory>(*m_notes)),
-      m_recorder(m_state, *m_pump, *m_clock),
-      m_player(m_state, *m_pump, *m_clock, *m_sound),
+      m_recorder(m_state, *m_loop, *m_clock),
+      m_player(m_state, *m_loop, *m_clock, *m_sound),
       m_cause(*m_clock),
       m_arguments(options.arguments)
 {
     setObjectName(QStringLiteral("mainWindow"));
     m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    m_recorder.setCountDisplay([this](std::int64_t v) { showPlayCounter(v); });
     buildWindow();
     m_colours = std::make_unique<WindowColours>(ColouredWidgets{
         this, m_ui.changePanel, m_ui.messagePanel, m_ui.pad, m_ui.noteListView,
@@ -179,11 +178,6 @@ void MainWindow::buildPad()
         m_ui.soundIndicator->setPalette(p);
     }
 
-    m_ui.timerLabel = new QLabel(QStringLiteral("timerLabel"), m_ui.pad);
-    m_ui.timerLabel->setObjectName(QStringLiteral("timerLabel"));
-    m_ui.timerLabel->setGeometry(174, 57, 36, 13);
-    m_ui.timerLabel->hide();
-    m_ui.timerLabel->installEventFilter(this);
 
     m_ui.padDivider = new QFrame(m_ui.pad);
     m_ui.padDivider->setObjectName(QStringLiteral("padDivider"));
@@ -371,8 +365,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Closing during playback stops it; the program ends once the player's
-    // loop has returned to the main event loop.
+    // Closing during playback stops it.
     if (m_player.playing())
         stopPlayback();
     event->accept();
@@ -393,8 +386,6 @@ void MainWindow::padDoubleClicked()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.timerLabel && event->type() == QEvent::Show)
-        m_ui.timerLabel->setText(QString::number(m_timerValue));
     if (watched == windowHandle())
         windowHandleEvent(event);
     if (watched != m_ui.pad)
@@ -422,14 +413,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // move starts with the mouse moving, not with the press: a window
         // manager takes the pointer for its move, and a plain click (or the
         // second click of a double click) must stay ours. The drag counts as
-        // a modal interaction for the wait loops.
+        // a modal interaction: a recorded pause leaves it out.
         auto *me = static_cast<QMouseEvent *>(event);
         if (!m_padPressed || !(me->buttons() & Qt::LeftButton))
             break;
         const QPoint travelled = me->globalPosition().toPoint() - m_dragStartGlobal;
         if (!m_padDragging && travelled.manhattanLength() >= PadMoveThreshold) {
             m_padDragging = true;
-            QtEventPump::modalClock().begin(SteadyClock::now());
+            QtEventLoop::modalClock().begin(SteadyClock::now());
             // The window catches up with the pointer first: a window
             // manager's move goes on from where the pointer is now.
             move(m_dragStartWindow + travelled);
@@ -469,7 +460,7 @@ void MainWindow::endPadDrag()
     const TimePoint end = m_systemMove && !m_regainedInput ? m_lastDragMove : SteadyClock::now();
     m_systemMove = false;
     m_regainedInput = false;
-    QtEventPump::modalClock().end(end);
+    QtEventLoop::modalClock().end(end);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

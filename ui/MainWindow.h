@@ -16,6 +16,7 @@
 #include "ui/WindowColours.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ class ToolStrip;
 class NoteList;
 class NoteListModel;
 class NoteListView;
-class QtEventPump;
+class QtEventLoop;
 
 // What the window keeps for itself: the values the settings hold (time step,
 // view scale) and the rest of its state.
@@ -56,7 +57,6 @@ struct MainWindowWidgets {
     QCheckBox *autoRecord = nullptr;
     QPushButton *statusButton = nullptr;
     QLabel *soundIndicator = nullptr;  // what plays and its delay, always in view
-    QLabel *timerLabel = nullptr;
     QFrame *padDivider = nullptr;
     NoteListView *noteListView = nullptr;
     QLabel *noteCountLabel = nullptr;
@@ -74,7 +74,7 @@ public:
         SoundSink *sound = nullptr;      // required
         QStringList arguments;           // command-line parameters (program name excluded)
         Clock *clock = nullptr;          // defaults to the steady clock
-        EventPump *pump = nullptr;       // defaults to the Qt event pump
+        EventLoop *loop = nullptr;       // defaults to the Qt event loop
     };
 
     explicit MainWindow(const Options &options, QWidget *parent = nullptr);
@@ -87,7 +87,7 @@ public:
     Recorder &recorder() { return m_recorder; }
     Player &player() { return m_player; }
     Clock &clock() { return *m_clock; }
-    EventPump &pump() { return *m_pump; }
+    EventLoop &loop() { return *m_loop; }
     const MainWindowWidgets &ui() const { return m_ui; }
     CommandMap &commands() { return *m_commands; }
 
@@ -114,8 +114,6 @@ public:
     void padDoubleClicked();
     void recountLabel();
     QString statusText() const;
-    // The running wait-cycle count written to the hidden timer label.
-    std::int64_t timerValue() const { return m_timerValue; }
     void setStatusText(const QString &text);
     // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok").
     void setSoundIndicator(const QString &text);
@@ -151,6 +149,15 @@ public:
     void listenOldNote();
     void deleteSelected();
     void shiftAll(bool add);
+    void continueShiftAll();
+    // All + and All - give the window a turn once a piece of the walk has
+    // taken `slice`, looking at the clock every `checkEvery` lines (tests
+    // make a short walk give a turn after every line).
+    void setWalkPacing(Duration slice, int checkEvery)
+    {
+        m_walkSlice = slice;
+        m_walkCheckEvery = std::max(1, checkEvery);
+    }
     void resetAllPausesCommand();
     void askTimeStep();
 
@@ -252,7 +259,6 @@ private:
     void clearSelections() override;
     void selectVisible(qsizetype i) override;
     void flashButton(int code) override;
-    void showPlayCounter(std::int64_t value) override;
     void leavePlaying() override;
 
     AppState m_state;
@@ -260,20 +266,23 @@ private:
     MainWindowWidgets m_ui;
     SoundSink *m_sound;
     std::unique_ptr<Clock> m_ownClock;
-    std::unique_ptr<QtEventPump> m_ownPump;
+    std::unique_ptr<QtEventLoop> m_ownLoop;
     Clock *m_clock;
-    EventPump *m_pump;
+    EventLoop *m_loop;
     std::unique_ptr<NoteList> m_notes;
     std::unique_ptr<EditHistory> m_history; // listens to m_notes: goes first
     Recorder m_recorder;
     Player m_player;
+    // All + / All -: the pieces of a long walk follow each other on the loop.
+    Duration m_walkSlice = std::chrono::milliseconds(50);
+    int m_walkCheckEvery = 1024;
+    std::unique_ptr<Timer> m_walkTimer;
     CauseTime m_cause;
     CommandMap *m_commands = nullptr;  // owned by the window
     KeyDispatcher *m_keys = nullptr;   // owned by the window
     QStringList m_arguments;
     QString m_openFileName;
     QString m_savedHeight;
-    std::int64_t m_timerValue = 0;
     NoteListModel *m_listModel = nullptr;
     // Until the window manager's frame is known (the first expose), the
     // outer size asked for and the view scalings applied since then.

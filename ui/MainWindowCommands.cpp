@@ -3,7 +3,7 @@
 
 #include "core/NoteTable.h"
 #include "ui/ErrorHandler.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 #include "ui/ToolStrip.h"
 
 #include <QMenu>

@@ -16,7 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 #include "ui/NoteListView.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -283,10 +283,30 @@ void MainWindow::shiftAll(bool add)
     }
     stopPlaybackFirst();
     stopRecording();
-    // The step is read at every line: the user may set a new one while the
-    // walk processes events, and the lines after that take it.
-    m_history->shiftAllPauses(add ? PauseShift::Add : PauseShift::Subtract, [this] { return m_window.TimeStep; },
-                              [this] { m_pump->processEventsOnce(); });
+    // The step is read at every line: the user may set a new one between
+    // two pieces of a long walk, and the lines after that take it.
+    m_history->beginShiftAll(add ? PauseShift::Add : PauseShift::Subtract, [this] { return m_window.TimeStep; });
+    continueShiftAll();
+}
+
+void MainWindow::continueShiftAll()
+{
+    // A walk over a long list gives the window a turn every m_walkSlice, so
+    // it never holds the window much longer than that; a short list is one
+    // pass.
+    const TimePoint until = m_clock->now() + m_walkSlice;
+    int lines = 0;
+    const bool more = m_history->advanceShiftAll([&] {
+        if (++lines < m_walkCheckEvery)
+            return false;
+        lines = 0;
+        return m_clock->now() >= until;
+    });
+    if (!more)
+        return;
+    if (!m_walkTimer)
+        m_walkTimer = m_loop->makeTimer([this] { continueShiftAll(); });
+    m_walkTimer->start(m_clock->now());
 }
 
 void MainWindow::resetAllPausesCommand()

@@ -179,7 +179,7 @@ QString MainWindow::playingStatus() const
 
 void MainWindow::stopPlayback()
 {
-    m_state.StopPlayback = true;
+    m_player.requestStop();
     resetButtonStyles();
 }
 
@@ -213,15 +213,6 @@ void MainWindow::flashButton(int code)
 {
     resetButtonColors();
     m_ui.noteButtons[code]->setFaceColor(clWhite);
-}
-
-void MainWindow::showPlayCounter(std::int64_t value)
-{
-    // The timer label is written a thousand times a second and never shown:
-    // while hidden it keeps the number and takes the text when it is shown.
-    m_timerValue = value;
-    if (m_ui.timerLabel->isVisible())
-        m_ui.timerLabel->setText(QString::number(value));
 }
 
 void MainWindow::leavePlaying()

@@ -5,7 +5,7 @@
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/NoteListView.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/FileTypeCommand.h"
 #include "ui/Dialogs.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MainWindowSettings.h"

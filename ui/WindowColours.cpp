@@ -4,7 +4,7 @@
 #include "ui/Dialogs.h"
 #include "ui/NoteListView.h"
 #include "ui/PadButton.h"
-#include "ui/QtEventPump.h"
+#include "ui/QtEventLoop.h"
 
 #include <QByteArray>
 #include <optional>

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -118,6 +119,17 @@ int main(int argc, char **argv)
     const std::size_t sumBefore = linesHash(list);
     t.restart();
     form.shiftAll(true);
+    if (form.history().shiftAllRunning()) {
+        // A long walk gives the window a turn between its pieces; it ends on
+        // the event loop.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&form] {
+            if (!form.history().shiftAllRunning())
+                QCoreApplication::quit();
+        });
+        poll.start(1);
+        QCoreApplication::exec();
+    }
     const double walkS = t.nsecsElapsed() / 1e9;
     if (list.noteLine(lines - 1).isEmpty() || list.noteLine(0) == firstBefore)
         return 4;
@@ -144,7 +156,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(QFile(input).size()), qPrintable(QGuiApplication::platformName()));
     report("open + show", openS, "s", 0.5);
     report("save", saveS, "s", 0.3);
-    report("All + (events per line)", walkS, "s", 2.0);
+    report("All +", walkS, "s", 0.3);
     report("undo of All +", undoS, "s", 0.5);
     report("peak memory", double(peakMegabytes()), "MB", 250);
     std::printf("%-34s %9.3f s\n", "text export", exportS);

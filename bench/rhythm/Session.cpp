@@ -5,7 +5,7 @@
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -74,7 +74,6 @@ Recording record(Rig &rig, const Tune &tune)
     Recording r;
     r.sent.resize(std::size_t(n));
     CpuSnap first, idleFrom, idleTo;
-    QEventLoop loop;
     std::thread poster([&] {
         r.realtimeSender = makeRealtime();
         for (const Ev &e : evs) {
@@ -94,9 +93,9 @@ Recording record(Rig &rig, const Tune &tune)
         sleepUntil(last + milliseconds(3200));
         idleTo = cpu.snap();
         QMetaObject::invokeMethod(form.ui().statusButton, "click", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
-    loop.exec();
+    QCoreApplication::exec();
     poster.join();
     r.cpuAll = cpuShare(first, idleTo);
     r.cpuIdle = cpuShare(idleFrom, idleTo);
@@ -120,7 +119,18 @@ Playback play(Rig &rig)
     CpuClocks cpu = rig.cpu;
     cpu.setWatcher(watcher.cpuClock());
     const CpuSnap a = cpu.snap();
-    form.play(); // returns when the list has been played
+    form.play(); // starts it; the notes follow from the event loop
+    {
+        // Looks ten times a second whether it has ended: a small cost next
+        // to what is measured.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&form] {
+            if (!form.player().playing())
+                QCoreApplication::quit();
+        });
+        poll.start(100);
+        QCoreApplication::exec();
+    }
     const CpuSnap b = cpu.snap();
     p.cpu = cpuShare(a, b);
     QTest::qWait(400); // the last notes reach the file (the driver writes through a stdio buffer)

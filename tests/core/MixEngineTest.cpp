@@ -110,6 +110,29 @@ TEST(MixEngine, LateAndFutureCauses)
     EXPECT_EQ(onsets[1].frame, framesOf(future + Delay - dev.start));
 }
 
+TEST(MixEngine, AWithdrawnNoteDoesNotStartAndOnlyThatNoteIsWithdrawn)
+{
+    Device dev;
+    dev.runUntil(dev.start + milliseconds(20));
+    // Two notes handed over ahead of time, one of them twice at different
+    // times; playback stops before the second is due.
+    const TimePoint first = dev.start + milliseconds(40), second = dev.start + milliseconds(60);
+    dev.engine.post(4, first);
+    dev.engine.post(7, second);
+    dev.engine.post(7, second + milliseconds(30));
+    dev.engine.withdraw(7, second);
+    dev.engine.withdraw(9, first); // never posted: nothing happens
+    dev.runUntil(dev.start + milliseconds(120));
+    const auto onsets = dev.engine.takeOnsets();
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_EQ(onsets[0].code, 4);
+    EXPECT_EQ(onsets[0].frame, framesOf(first + Delay - dev.start));
+    EXPECT_EQ(onsets[1].code, 7);
+    EXPECT_EQ(onsets[1].frame, framesOf(second + milliseconds(30) + Delay - dev.start));
+    // Between the first note and the third the first one rings on: nothing cut it.
+    EXPECT_NE(dev.left(framesOf(second + Delay - dev.start) + 100), 0);
+}
+
 TEST(MixEngine, NewNoteCutsTheOldOneWithAShortFade)
 {
     Device dev;

@@ -16,8 +16,8 @@ namespace {
 struct RecorderRig {
     AppState state;
     FakeClock clock;
-    FakePump pump{clock};
-    Recorder rec{state, pump, clock};
+    FakeLoop loop{clock};
+    Recorder rec{state, loop, clock};
     std::vector<std::int64_t> recorded;
 
     RecorderRig() { state.FreeMode = true; }
@@ -31,7 +31,7 @@ struct RecorderRig {
     // Schedules a press caused `offset` after the previous cause at `at`.
     void pressAt(TimePoint cause)
     {
-        pump.at(cause, [this, cause] { press(cause); });
+        loop.at(cause, [this, cause] { press(cause); });
     }
 };
 
@@ -48,8 +48,9 @@ TEST(Recorder, PausesAreTheGapsBetweenKeyEventsInMilliseconds)
         t += duration_cast<nanoseconds>(duration<double, std::milli>(g));
         r.pressAt(t);
     }
-    r.pump.at(t + milliseconds(40), [&] { r.state.FreeMode = true; });
+    r.loop.at(t + milliseconds(40), [&] { r.state.FreeMode = true; });
     r.press(t0);
+    r.loop.run();
     ASSERT_EQ(r.recorded.size(), gaps.size() + 1);
     EXPECT_EQ(r.recorded[0], 0); // first note of a recording
     const std::vector<std::int64_t> want = {60, 1500, 251, 1 /* at least 1 */, 999};
@@ -59,16 +60,18 @@ TEST(Recorder, PausesAreTheGapsBetweenKeyEventsInMilliseconds)
     EXPECT_FALSE(r.rec.counting());
 }
 
-TEST(Recorder, LoopIsPacedToOneMillisecondWithoutSpinning)
+TEST(Recorder, NothingRunsBetweenPresses)
 {
     RecorderRig r;
-    const TimePoint t0 = r.clock.t;
-    r.pump.at(t0 + milliseconds(200), [&] { r.state.FreeMode = true; });
-    r.press(t0);
-    // About one wait per millisecond, each to a later deadline.
-    EXPECT_GE(r.pump.waitCalls, 195);
-    EXPECT_LE(r.pump.waitCalls, 205);
-    EXPECT_LE(r.pump.processCalls, 205);
+    r.press(r.clock.t);
+    // The recording goes on without a timer or anything else on the loop:
+    // the next press's time is all the pause needs.
+    EXPECT_FALSE(r.loop.pending());
+    r.clock.advance(milliseconds(700));
+    EXPECT_TRUE(r.rec.counting());
+    r.press(r.clock.t);
+    EXPECT_EQ(r.recorded.back(), 700);
+    EXPECT_FALSE(r.loop.pending());
 }
 
 TEST(Recorder, ModalInteractionAddsNothingToThePause)
@@ -77,10 +80,11 @@ TEST(Recorder, ModalInteractionAddsNothingToThePause)
     const TimePoint t0 = r.clock.t;
     // A menu held open for five seconds, 100 ms after the first press; the
     // next key comes 300 ms of unblocked time later.
-    r.pump.at(t0 + milliseconds(100), [&] { r.pump.modalFor(seconds(5)); });
+    r.loop.at(t0 + milliseconds(100), [&] { r.loop.modalFor(seconds(5)); });
     r.pressAt(t0 + seconds(5) + milliseconds(300));
-    r.pump.at(t0 + seconds(6), [&] { r.state.FreeMode = true; });
+    r.loop.at(t0 + seconds(6), [&] { r.state.FreeMode = true; });
     r.press(t0);
+    r.loop.run();
     ASSERT_EQ(r.recorded.size(), 2u);
     EXPECT_EQ(r.recorded[1], 300);
 }
@@ -89,12 +93,13 @@ TEST(Recorder, PressInTheSameEventBatchAsAModalCloseIsStillCorrected)
 {
     RecorderRig r;
     const TimePoint t0 = r.clock.t;
-    r.pump.at(t0 + milliseconds(50), [&] {
-        r.pump.modalFor(seconds(2));
+    r.loop.at(t0 + milliseconds(50), [&] {
+        r.loop.modalFor(seconds(2));
         r.press(r.clock.t); // handled before the loop saw the modal time
     });
-    r.pump.at(t0 + seconds(3), [&] { r.state.FreeMode = true; });
+    r.loop.at(t0 + seconds(3), [&] { r.state.FreeMode = true; });
     r.press(t0);
+    r.loop.run();
     ASSERT_EQ(r.recorded.size(), 2u);
     EXPECT_EQ(r.recorded[1], 50);
 }
@@ -104,26 +109,16 @@ TEST(Recorder, PassLimitLeavesTheLimitForTheNextPress)
     RecorderRig r;
     r.rec.setPassLimit(25);
     r.press(r.clock.t);
+    EXPECT_TRUE(r.rec.counting());
+    r.clock.advance(milliseconds(25));
     EXPECT_FALSE(r.rec.counting());
     EXPECT_FALSE(r.state.FreeMode); // still "recording", nothing counts
-    EXPECT_EQ(r.state.RecordCounter, 25);
     // The next press records the limit and counts anew.
-    r.pump.after(milliseconds(5), [&] { r.state.FreeMode = true; });
-    r.press(r.clock.t + milliseconds(1));
+    r.clock.advance(milliseconds(40));
+    r.press(r.clock.t);
     EXPECT_EQ(r.recorded.back(), 25);
     EXPECT_EQ(r.state.RecordCounter, 0);
-}
-
-TEST(Recorder, CountDisplayFollowsTheCount)
-{
-    RecorderRig r;
-    std::vector<std::int64_t> shown;
-    r.rec.setCountDisplay([&](std::int64_t v) { shown.push_back(v); });
-    r.pump.at(r.clock.t + milliseconds(10), [&] { r.state.FreeMode = true; });
-    r.press(r.clock.t);
-    ASSERT_GE(shown.size(), 5u);
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_GT(shown[i], shown[i - 1]);
+    EXPECT_TRUE(r.rec.counting());
 }
 
 namespace {
@@ -147,20 +142,18 @@ public:
     void resetButtonStyles() override {}
     void selectVisible(qsizetype i) override { visible = i; }
     void flashButton(int code) override { log << QStringLiteral("flash%1@sel%2").arg(code).arg(visible); }
-    void showPlayCounter(std::int64_t v) override { counters.push_back(v); }
     void leavePlaying() override { log << "leave"; }
     ListLines &lines;
     qsizetype visible = -1;
     QStringList log;
-    std::vector<std::int64_t> counters;
 };
 
 struct PlayerRig {
     AppState state;
     FakeClock clock;
-    FakePump pump{clock};
+    FakeLoop loop{clock};
     RecordingSink sink;
-    Player player{state, pump, clock, sink};
+    Player player{state, loop, clock, sink};
 };
 
 } // namespace
@@ -172,14 +165,11 @@ TEST(Player, OnsetsFollowThePausesExactly)
     Host host(lines);
     const TimePoint t0 = r.clock.t;
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 5u);
     const int want[] = {3, 6, 9, 1509, 1569};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[i].cause - t0).count(), want[i]) << i;
-    // The hidden label counts 1 to 4 before each of the first notes.
-    ASSERT_GE(host.counters.size(), 12u);
-    EXPECT_EQ(std::vector<std::int64_t>(host.counters.begin(), host.counters.begin() + 4),
-              (std::vector<std::int64_t>{1, 2, 3, 4}));
     // The visible selection trails by one line; the last note is marked too.
     EXPECT_EQ(host.log.mid(0, 5), QStringList({"enter", "clear", "flash0@sel-1", "flash1@sel0", "flash2@sel1"}));
     EXPECT_EQ(host.visible, 4);
@@ -194,6 +184,7 @@ TEST(Player, NegativePausesAndSkippedCodes)
     Host host(lines);
     const TimePoint t0 = r.clock.t;
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 3u);
     EXPECT_EQ(r.sink.calls[1].code, 3);
     EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[1].cause - t0).count(), 10); // no wait
@@ -205,8 +196,9 @@ TEST(Player, StopDuringALongPauseDoesNotPlayTheNote)
     PlayerRig r;
     ListLines lines({"00=0", "01=100000", "02=0"});
     Host host(lines);
-    r.pump.after(milliseconds(500), [&] { r.player.requestStop(); });
+    r.loop.after(milliseconds(500), [&] { r.player.requestStop(); });
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 1u);
     EXPECT_EQ(host.log.last(), "leave");
     EXPECT_FALSE(r.player.playing());
@@ -219,8 +211,9 @@ TEST(Player, StartDuringPlaybackIsIgnoredAndStaleStopIsCleared)
     Host host(lines);
     r.state.StopPlayback = true; // left over from a stop while idle
     int nested = 0;
-    r.pump.after(milliseconds(2), [&] { ++nested; r.player.play(lines, host); });
+    r.loop.after(milliseconds(2), [&] { ++nested; r.player.play(lines, host); });
     r.player.play(lines, host);
+    r.loop.run();
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(r.sink.calls.size(), 2u);
     EXPECT_EQ(host.log.count("enter"), 1);
@@ -231,7 +224,8 @@ TEST(Player, MalformedLineEndsPlaybackThenReports)
     PlayerRig r;
     ListLines lines({"00=1", "01=1", "7=12", "02=1"});
     Host host(lines);
-    EXPECT_THROW(r.player.play(lines, host), CommandError);
+    r.player.play(lines, host);
+    EXPECT_THROW(r.loop.run(), CommandError);
     EXPECT_EQ(r.sink.calls.size(), 2u);
     EXPECT_EQ(host.log.last(), "leave");
     EXPECT_FALSE(r.player.playing());
@@ -242,8 +236,9 @@ TEST(Player, ListShrinkingUnderThePlayerIsAnIndexErrorAfterTheEnd)
     PlayerRig r;
     ListLines lines({"00=1", "01=1", "02=1"});
     Host host(lines);
-    r.pump.after(microseconds(500), [&] { lines.lines.removeLast(); lines.lines.removeLast(); });
-    EXPECT_THROW(r.player.play(lines, host), CommandError);
+    r.loop.after(microseconds(500), [&] { lines.lines.removeLast(); lines.lines.removeLast(); });
+    r.player.play(lines, host);
+    EXPECT_THROW(r.loop.run(), CommandError);
     EXPECT_EQ(host.log.last(), "leave");
 }
 
@@ -253,8 +248,9 @@ TEST(Player, ModalTimeDuringAPauseShiftsTheRestOfTheTune)
     ListLines lines({"00=0", "01=200", "02=100"});
     Host host(lines);
     const TimePoint t0 = r.clock.t;
-    r.pump.after(milliseconds(50), [&] { r.pump.modalFor(seconds(3)); });
+    r.loop.after(milliseconds(50), [&] { r.loop.modalFor(seconds(3)); });
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 3u);
     EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[1].cause - t0).count(), 3200);
     EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[2].cause - r.sink.calls[1].cause).count(), 100);
@@ -266,6 +262,7 @@ TEST(Player, EmptyListDoesNothing)
     ListLines lines({});
     Host host(lines);
     r.player.play(lines, host);
+    r.loop.run();
     EXPECT_TRUE(host.log.isEmpty());
 }
 
@@ -276,8 +273,9 @@ TEST(Player, ASlowFirstPassDoesNotShortenTheFirstGap)
     Host host(lines);
     // The switch to Playing is painted in the first event pass and takes 5 ms.
     const TimePoint t0 = r.clock.t;
-    r.pump.at(t0, [&] { r.clock.advance(milliseconds(5)); });
+    r.loop.at(t0, [&] { r.clock.advance(milliseconds(5)); });
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 3u);
     EXPECT_GE(r.sink.calls[0].cause, t0 + milliseconds(5)); // not asked for in the past
     EXPECT_EQ(r.sink.calls[1].cause - r.sink.calls[0].cause, milliseconds(40));
@@ -315,6 +313,7 @@ TEST(Player, EachSpeedScalesThePausesExactly)
         Host host(lines);
         r.player.setSpeed(c.speed);
         r.player.play(lines, host);
+        r.loop.run();
         ASSERT_EQ(r.sink.calls.size(), 5u) << c.speed;
         EXPECT_EQ(onsetGapsUs(r.sink.calls), c.gapsUs) << c.speed;
         // The deadlines do not drift: the last onset is the sum of the scaled
@@ -322,9 +321,6 @@ TEST(Player, EachSpeedScalesThePausesExactly)
         // nanosecond per note.
         EXPECT_NEAR(double(duration_cast<nanoseconds>(r.sink.calls[4].cause - r.sink.calls[0].cause).count()),
                     1011.0 * 1e8 / c.speed, 4.0) << c.speed;
-        // One 1 ms cycle per started millisecond of the scaled pause, plus one.
-        ASSERT_FALSE(host.counters.empty());
-        EXPECT_EQ(host.counters.back(), (c.gapsUs.back() + 999) / 1000 + 1) << c.speed;
     }
 }
 
@@ -353,8 +349,9 @@ TEST(Player, LoopPlaysThePassageRoundAndRoundWithTheEndPauseAtTheSeam)
     Host host(lines);
     r.player.setSpeed(50);
     r.player.setLoop(true, 1, 3);
-    r.pump.after(milliseconds(900), [&] { r.player.requestStop(); });
+    r.loop.after(milliseconds(900), [&] { r.player.requestStop(); });
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_GE(r.sink.calls.size(), 7u);
     std::vector<int> codes;
     for (const SoundCall &c : r.sink.calls)
@@ -385,8 +382,9 @@ TEST(Player, LoopWithoutMarksIsTheWholeListAndMarksInAnyOrderWork)
         ListLines lines({"00=100", "01=100", "02=100"});
         Host host(lines);
         r.player.setLoop(true, c.first, c.last);
-        r.pump.after(milliseconds(650), [&] { r.player.requestStop(); });
+        r.loop.after(milliseconds(650), [&] { r.player.requestStop(); });
         r.player.play(lines, host);
+        r.loop.run();
         std::vector<int> codes;
         for (const SoundCall &s : r.sink.calls)
             codes.push_back(s.code);
@@ -400,8 +398,9 @@ TEST(Player, LoopSwitchedOffWhilePlayingEndsAtTheEndOfThePassage)
     ListLines lines({"00=100", "01=100", "02=100"});
     Host host(lines);
     r.player.setLoop(true);
-    r.pump.after(milliseconds(450), [&] { r.player.setLoop(false); }); // in the second round
+    r.loop.after(milliseconds(450), [&] { r.player.setLoop(false); }); // in the second round
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 6u);
     EXPECT_EQ(r.sink.calls.back().code, 2);
     EXPECT_EQ(host.log.last(), "leave");
@@ -414,6 +413,7 @@ TEST(Player, LoopThatTakesNoTimeEndsAfterOneRound)
     Host host(lines);
     r.player.setLoop(true);
     r.player.play(lines, host);
+    r.loop.run();
     ASSERT_EQ(r.sink.calls.size(), 2u);
     EXPECT_EQ(host.log.last(), "leave");
 }
@@ -424,12 +424,56 @@ namespace {
 struct AskedSink : SoundSink {
     explicit AskedSink(const FakeClock &c) : clock(c) {}
     void playNoteSound(int code, TimePoint cause) override { calls.push_back({{code, cause}, clock.t}); }
+    void withdrawNote(int code, TimePoint cause) override { withdrawn.push_back({code, cause}); }
+    std::vector<SoundCall> withdrawn;
     struct Call { SoundCall sound; TimePoint asked; };
     const FakeClock &clock;
     std::vector<Call> calls;
 };
 
 } // namespace
+
+TEST(Player, NotesGoToTheSinkAheadOfTimeAndAStopWithdrawsTheOneNotYetDue)
+{
+    PlayerRig r;
+    AskedSink sink{r.clock};
+    Player player{r.state, r.loop, r.clock, sink};
+    ListLines lines({"00=0", "01=100", "02=100"});
+    Host host(lines);
+    const TimePoint t0 = r.clock.t;
+    // Stopped 10 ms before the third note is due: it was handed over already.
+    r.loop.at(t0 + milliseconds(190), [&] { player.requestStop(); });
+    player.play(lines, host);
+    r.loop.run();
+    ASSERT_EQ(sink.calls.size(), 3u);
+    // The first note is due as playback starts; the others go Lead ahead.
+    EXPECT_EQ(sink.calls[0].sound.cause, t0);
+    for (std::size_t i = 1; i < sink.calls.size(); ++i)
+        EXPECT_EQ(sink.calls[i].sound.cause - sink.calls[i].asked, Player::Lead) << i;
+    // Only the note not yet sounding is withdrawn, by its code and due time.
+    EXPECT_EQ(sink.withdrawn.size(), 1u);
+    EXPECT_EQ(sink.withdrawn.front().code, 2);
+    EXPECT_EQ(sink.withdrawn.front().cause, t0 + milliseconds(200));
+    EXPECT_EQ(host.log.last(), "leave");
+    EXPECT_EQ(host.log.count("flash2@sel1"), 0) << "a withdrawn note does not flash";
+    EXPECT_FALSE(player.playing());
+    EXPECT_FALSE(r.loop.pending());
+}
+
+TEST(Player, AMenuHeldOpenHoldsPlaybackAndMovesTheRestByItsLength)
+{
+    PlayerRig r;
+    ListLines lines({"00=0", "01=200", "02=100"});
+    Host host(lines);
+    const TimePoint t0 = r.clock.t;
+    r.loop.at(t0 + milliseconds(50), [&] { r.loop.openModal(); });
+    r.loop.at(t0 + seconds(3) + milliseconds(50), [&] { r.loop.closeModal(); });
+    r.player.play(lines, host);
+    r.loop.run();
+    ASSERT_EQ(r.sink.calls.size(), 3u);
+    EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[1].cause - t0).count(), 3200);
+    EXPECT_EQ(duration_cast<milliseconds>(r.sink.calls[2].cause - r.sink.calls[1].cause).count(), 100);
+}
 
 TEST(Player, AStallDelaysTheNotesItOwesAndTheRhythmAfterItIsKept)
 {
@@ -448,22 +492,22 @@ TEST(Player, AStallDelaysTheNotesItOwesAndTheRhythmAfterItIsKept)
         SCOPED_TRACE("stall of " + std::to_string(c.stallMs) + " ms at " + std::to_string(c.stallAtMs) + " ms");
         AppState state;
         FakeClock clock;
-        FakePump pump{clock};
+        FakeLoop loop{clock};
         AskedSink sink{clock};
-        Player player{state, pump, clock, sink};
+        Player player{state, loop, clock, sink};
         ListLines lines({"00=0", "01=150", "02=150", "03=150", "04=150", "05=150"});
         Host host(lines);
         const TimePoint t0 = clock.t;
-        pump.at(t0 + milliseconds(c.stallAtMs), [&] { clock.advance(milliseconds(c.stallMs)); });
+        loop.at(t0 + milliseconds(c.stallAtMs), [&] { clock.advance(milliseconds(c.stallMs)); });
         player.play(lines, host);
+        loop.run();
         ASSERT_EQ(sink.calls.size(), 6u);
         for (std::size_t i = 0; i < sink.calls.size(); ++i) {
             // No note is asked for in the past, where it could not be placed.
             EXPECT_LE(sink.calls[i].asked - sink.calls[i].sound.cause, milliseconds(50)) << "note " << i;
             if (i > 0) {
                 const double gapMs = duration<double, std::milli>(sink.calls[i].sound.cause - sink.calls[i - 1].sound.cause).count();
-                // (The owed cycles after a stall run through at once, at the
-                // fake pump's cost of a few microseconds each.)
+                // (The fake loop's wake-ups cost a few microseconds each.)
                 EXPECT_NEAR(gapMs, c.gaps[i - 1], 5.0) << "gap " << i;
             }
         }

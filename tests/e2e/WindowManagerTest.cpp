@@ -134,6 +134,85 @@ TEST_F(UnderWindowManager, PadClickAndDragDuringARecordingOnlyPauseTheCount)
     EXPECT_GE(m.captured(2).toInt(), 300);
 }
 
+TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTheirTime)
+{
+    // Recording: the pop-up menu held open between the first two notes, the
+    // question of "Aç" (answered No, so the recording goes on) between the
+    // next two. Each was open for HeldMs or a little more; the pauses leave
+    // that time out and keep the rest.
+    constexpr int HeldMs = 600;
+    const QString held = QString::number(HeldMs / 1000.0);
+    ProgramRun &p = launch(QStringLiteral("modalrec"));
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("sleep"), QStringLiteral("0.3")}));
+    ASSERT_TRUE(p.click(PadX, PadY, 3));
+    ASSERT_TRUE(p.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("s"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("ctrl+o")}).ok());
+    const QString question = p.waitForWindow(QStringLiteral("^UYARI"));
+    ASSERT_FALSE(question.isEmpty()) << "no question before opening";
+    ASSERT_TRUE(p.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape"),
+                       QStringLiteral("sleep"), QStringLiteral("0.3")}).ok());
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("d")}));
+    ASSERT_TRUE(listen(p, 300));
+    ASSERT_TRUE(p.click(StatusX, StatusY)); // ends the recording
+    ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+    const QString file = path(QStringLiteral("modalrec.znl"));
+    ASSERT_NO_FATAL_FAILURE(saveThroughDialog(p, QStringLiteral("^Kaydet"), file));
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+
+    const QString text = QString::fromLatin1(readAll(file));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^00=0\r\n01=(\\d+)\r\n02=(\\d+)\r\n$")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    ASSERT_EQ(scan.onsets.size(), 3u) << describe(scan);
+    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, 3);
+    std::cout << text.toStdString() << "heard " << show(gaps) << "\n";
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i == 1 ? "menu" : "question");
+        const int pause = m.captured(i).toInt();
+        // The two waits of 0.3 s around the menu or the question are in it...
+        EXPECT_GE(pause, 600 - 20);
+        // ...the time the menu or the question was open is not.
+        EXPECT_LE(pause, gaps[std::size_t(i - 1)] - (HeldMs - 20));
+        EXPECT_GE(pause, gaps[std::size_t(i - 1)] - (HeldMs + 400));
+    }
+
+    // Playback: notes 800 ms apart; the pop-up menu held open after the
+    // first note and the key dialog ("Tuş Kısayol Atamaları") after the
+    // third. Playback holds while they are open and the notes after them
+    // keep the rhythm.
+    const QString list = path(QStringLiteral("modalplay.znl"));
+    ASSERT_TRUE(writeFile(list, "00=0\r\n02=800\r\n04=800\r\n07=800\r\n09=800\r\n"));
+    ProgramRun &q = launch(QStringLiteral("modalplay"));
+    ASSERT_TRUE(q.start({list}, &why)) << why.toStdString();
+    ASSERT_TRUE(q.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9"), QStringLiteral("sleep"), QStringLiteral("0.3")}));
+    ASSERT_TRUE(q.click(PadX, PadY, 3));
+    ASSERT_TRUE(q.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape"),
+                       QStringLiteral("sleep"), QStringLiteral("1.4"), QStringLiteral("key"), QStringLiteral("ctrl+k")}).ok());
+    const QString keyDialog = q.waitForWindow(QString::fromUtf8("^Tuş Kısayol"));
+    ASSERT_FALSE(keyDialog.isEmpty()) << "no key dialog";
+    ASSERT_TRUE(q.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape")}).ok());
+    ASSERT_TRUE(listen(q, 2500));
+    ASSERT_NO_FATAL_FAILURE(quit(q));
+
+    const OnsetScan played = scanOnsets(readStream(q.streamFile()));
+    ASSERT_EQ(played.onsets.size(), 5u) << describe(played);
+    const std::vector<double> playGaps = realGaps(q, played.onsets, 0, 5);
+    std::cout << "played " << show(playGaps) << "\n";
+    // The gaps the menu and the dialog fell into grew by their time...
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_GE(playGaps[i], 800.0 + HeldMs - 20) << show(playGaps);
+        EXPECT_LE(playGaps[i], 800.0 + HeldMs + 600) << show(playGaps);
+    }
+    // ...and the others are as written.
+    for (std::size_t i : {1u, 3u})
+        EXPECT_NEAR(playGaps[i], 800.0, 30.0) << show(playGaps);
+}
+
 namespace {
 
 // The start size and the list toggle by Ctrl+L and by double clicks on the

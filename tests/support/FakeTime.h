@@ -1,11 +1,18 @@
 #pragma once
 #include "core/Tuning.h"
-// A clock and an event pump that tests drive by hand: the clock moves only
-// when the pump waits (or when a scripted event says so), and scripted events
-// fire from processEventsOnce once their time has come.
+// A clock and an event loop that tests drive by hand: the clock moves only
+// as the loop runs to the next thing due (or when a test moves it), and
+// timers and scripted events run in the order of their times.
 #include "core/TimeBase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <stdexcept>
 #include <vector>
 
 namespace sevtest {
@@ -17,49 +24,148 @@ public:
     sev::TimePoint t{std::chrono::seconds(1000)};
 };
 
-class FakePump : public sev::EventPump {
+class FakeLoop : public sev::EventLoop {
 public:
-    explicit FakePump(FakeClock &clock) : m_clock(clock) {}
+    explicit FakeLoop(FakeClock &clock) : m_clock(clock) {}
+    ~FakeLoop() override
+    {
+        for (FakeTimer *t : m_timers)
+            t->m_loop = nullptr;
+    }
 
-    // Runs `action` from the first processEventsOnce at or after `at`.
-    void at(sev::TimePoint at, std::function<void()> action) { m_events.push_back({at, std::move(action)}); }
+    // Runs `action` from the loop at `at` (in time order with the timers).
+    void at(sev::TimePoint at, std::function<void()> action)
+    {
+        m_events.push_back({at, m_seq++, std::move(action)});
+    }
     void after(sev::Duration d, std::function<void()> action) { at(m_clock.t + d, std::move(action)); }
 
-    void processEventsOnce() override
+    // Runs everything due up to `until` (everything, when not given), moving
+    // the clock to each one's time; returns how many ran. Each one costs
+    // `costPerWake` of the clock.
+    int run(sev::TimePoint until = sev::TimePoint::max())
     {
-        ++processCalls;
-        for (std::size_t i = 0; i < m_events.size();) {
-            if (m_events[i].at <= m_clock.t) {
-                auto action = std::move(m_events[i].action);
-                m_events.erase(m_events.begin() + static_cast<std::ptrdiff_t>(i));
+        int ran = 0;
+        for (;;) {
+            if (ran > 10'000'000)
+                throw std::runtime_error("the fake loop ran away");
+            // The earliest of the events and the active timers.
+            sev::TimePoint best = sev::TimePoint::max();
+            std::uint64_t bestSeq = std::numeric_limits<std::uint64_t>::max();
+            int which = -1; // 0: event, 1: timer
+            std::size_t index = 0;
+            for (std::size_t i = 0; i < m_events.size(); ++i)
+                if (std::tie(m_events[i].at, m_events[i].seq) < std::tie(best, bestSeq)) {
+                    best = m_events[i].at;
+                    bestSeq = m_events[i].seq;
+                    which = 0;
+                    index = i;
+                }
+            for (std::size_t i = 0; i < m_timers.size(); ++i)
+                if (m_timers[i]->m_active && std::tie(m_timers[i]->m_at, m_timers[i]->m_seq) < std::tie(best, bestSeq)) {
+                    best = m_timers[i]->m_at;
+                    bestSeq = m_timers[i]->m_seq;
+                    which = 1;
+                    index = i;
+                }
+            if (which < 0 || best > until)
+                break;
+            if (best > m_clock.t)
+                m_clock.t = best;
+            ++ran;
+            ++wakes;
+            if (which == 0) {
+                auto action = std::move(m_events[index].action);
+                m_events.erase(m_events.begin() + static_cast<std::ptrdiff_t>(index));
                 action();
             } else {
-                ++i;
+                FakeTimer *t = m_timers[index];
+                t->m_active = false;
+                if (runTimerAction)
+                    runTimerAction(t->m_action);
+                else
+                    t->m_action();
             }
+            m_clock.advance(costPerWake);
         }
-        m_clock.advance(costPerProcess);
+        if (until != sev::TimePoint::max() && until > m_clock.t)
+            m_clock.t = until;
+        return ran;
     }
-    void waitUntil(sev::TimePoint deadline) override
+    void runFor(sev::Duration d) { run(m_clock.t + d); }
+
+    std::unique_ptr<sev::Timer> makeTimer(std::function<void()> action) override
     {
-        ++waitCalls;
-        if (deadline > m_clock.t)
-            m_clock.t = deadline;
+        auto t = std::make_unique<FakeTimer>(this, std::move(action));
+        m_timers.push_back(t.get());
+        return t;
     }
-    sev::Duration modalTime() const override { return modal; }
+
+    sev::Duration modalTime() const override
+    {
+        return m_openSince ? modal + (m_clock.t - *m_openSince) : modal;
+    }
+    bool modalOpen() const override { return m_openSince.has_value(); }
 
     // A modal interaction of length d happening now (clock and modal total move).
     void modalFor(sev::Duration d) { m_clock.advance(d); modal += d; }
+    // A modal interaction that stays open while the loop runs on.
+    void openModal() { m_openSince = m_clock.t; }
+    void closeModal()
+    {
+        if (m_openSince)
+            modal += m_clock.t - *m_openSince;
+        m_openSince.reset();
+    }
 
-    sev::Duration costPerProcess{std::chrono::microseconds(20)};
+    bool pending() const
+    {
+        return !m_events.empty()
+               || std::any_of(m_timers.begin(), m_timers.end(), [](const FakeTimer *t) { return t->m_active; });
+    }
+
+    // How a timer's action runs (the window's loop shows a command error
+    // the action throws); at once when not set, and errors reach run()'s caller.
+    std::function<void(const std::function<void()> &)> runTimerAction;
+    sev::Duration costPerWake{std::chrono::microseconds(20)};
     sev::Duration modal{};
-    int processCalls = 0;
-    int waitCalls = 0;
-    bool pending() const { return !m_events.empty(); }
+    int wakes = 0;
 
 private:
-    struct Ev { sev::TimePoint at; std::function<void()> action; };
+    class FakeTimer final : public sev::Timer {
+    public:
+        FakeTimer(FakeLoop *loop, std::function<void()> action) : m_loop(loop), m_action(std::move(action)) {}
+        ~FakeTimer() override
+        {
+            if (m_loop)
+                std::erase(m_loop->m_timers, this);
+        }
+        void start(sev::TimePoint at) override
+        {
+            m_at = at;
+            m_active = true;
+            if (m_loop)
+                m_seq = m_loop->m_seq++;
+        }
+        void stop() override { m_active = false; }
+        bool active() const override { return m_active; }
+
+        FakeLoop *m_loop;
+        std::function<void()> m_action;
+        sev::TimePoint m_at{};
+        std::uint64_t m_seq = 0;
+        bool m_active = false;
+    };
+    struct Ev {
+        sev::TimePoint at;
+        std::uint64_t seq;
+        std::function<void()> action;
+    };
     FakeClock &m_clock;
     std::vector<Ev> m_events;
+    std::vector<FakeTimer *> m_timers;
+    std::uint64_t m_seq = 0;
+    std::optional<sev::TimePoint> m_openSince;
 };
 
 struct SoundCall { int code; sev::TimePoint cause; };
@@ -67,8 +173,10 @@ struct SoundCall { int code; sev::TimePoint cause; };
 class RecordingSink : public sev::SoundSink {
 public:
     void playNoteSound(int code, sev::TimePoint cause) override { calls.push_back({code, cause}); }
+    void withdrawNote(int code, sev::TimePoint cause) override { withdrawn.push_back({code, cause}); }
     void setTuning(const sev::Tuning &tuning) override { tunings.push_back(tuning); }
     std::vector<SoundCall> calls;
+    std::vector<SoundCall> withdrawn;
     std::vector<sev::Tuning> tunings;
 };
 

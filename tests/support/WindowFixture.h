@@ -4,6 +4,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/CommandMap.h"
+#include "ui/ErrorHandler.h"
 #include "ui/MainWindow.h"
 
 #include <QAction>
@@ -27,8 +28,9 @@ protected:
         sev::MainWindow::Options o;
         o.sound = &sink;
         o.clock = &clock;
-        o.pump = &pump;
+        o.loop = &loop;
         form = std::make_unique<sev::MainWindow>(o);
+        loop.runTimerAction = [this](const std::function<void()> &a) { sev::runCommand(form.get(), a); };
         if (loadSettings)
             form->loadSettingsHook = std::move(loadSettings);
         form->startUp();
@@ -51,7 +53,7 @@ protected:
 
     QTemporaryDir dir;
     FakeClock clock;
-    FakePump pump{clock};
+    FakeLoop loop{clock};
     RecordingSink sink;
     ScriptedDialogs dialogs;
     std::unique_ptr<sev::MainWindow> form;

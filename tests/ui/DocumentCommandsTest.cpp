@@ -54,11 +54,12 @@ protected:
     void whileRecording(std::function<void()> action)
     {
         form->ui().autoRecord->click();
-        pump.after(milliseconds(20), [this, action] {
+        loop.after(milliseconds(20), [this, action] {
             action();
             form->state().FreeMode = true;
         });
         QTest::keyClick(form.get(), Qt::Key_A);
+        loop.run();
     }
 };
 
@@ -239,15 +240,18 @@ TEST_F(Doc, AStepSetWhileAllPlusRunsCountsFromTheNextLineAndUndoRedoKeepIt)
 {
     fill({"00=10", "01=20", "02=30", "03=40", "04=50", "05=60"});
     const QStringList before = notes();
-    // The user sets the step to 100 from the menu while the walk processes
-    // events after a line; the lines after it take 100.
+    // The user sets the step to 100 from the menu while the walk gives the
+    // window a turn after a line; the lines after it take 100. (A walk this
+    // short is one pass; here it gives a turn after every line.)
+    form->setWalkPacing(Duration::zero(), 1);
     qsizetype setAfter = -1;
-    pump.after(microseconds(50), [&] {
+    loop.after(microseconds(50), [&] {
         setAfter = form->notes().position();
         dialogs.inputAnswers.push_back(QStringLiteral("100"));
         run("time-step");
     });
     run("all-pauses-plus");
+    loop.run();
     ASSERT_GE(setAfter, 0) << "the step was not set during the walk";
     ASSERT_LT(setAfter, 5) << "the step was set too late to show";
     QStringList want;
@@ -266,13 +270,14 @@ TEST_F(Doc, AStepSetWhileAllPlusRunsCountsFromTheNextLineAndUndoRedoKeepIt)
     EXPECT_EQ(notes(), want);
 
     // All - the same way, with the step set back to 500 from the second line on.
-    pump.after(microseconds(50), [&] {
+    loop.after(microseconds(50), [&] {
         setAfter = form->notes().position();
         dialogs.inputAnswers.push_back(QStringLiteral("500"));
         run("time-step");
     });
     setAfter = -1;
     run("all-pauses-minus");
+    loop.run();
     ASSERT_GE(setAfter, 0);
     QStringList down;
     for (qsizetype k = 0; k < want.size(); ++k) {
@@ -328,12 +333,13 @@ TEST_F(Doc, DoubleClickPlaysTheLinesNote)
 TEST_F(Doc, DeleteDuringPlaybackStopsItFirst)
 {
     fill({"00=0", "01=100000", "02=0"});
-    pump.after(seconds(1), [this] {
+    loop.after(seconds(1), [this] {
         form->ui().noteListView->setEnabled(true); // the menu reaches the list's selection
         form->ui().noteListView->setSelectedIndex(0);
         run("delete-selected");
     });
     form->play();
+    loop.run();
     EXPECT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(notes(), QStringList({"01=100000", "02=0"}));
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -117,7 +117,7 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     MainWindow::Options o;
     o.sound = &sink;
     o.clock = &clock;
-    o.pump = &pump;
+    o.loop = &loop;
     o.arguments = QStringList{path("song.mid")};
     MainWindow started(o);
     started.startUp();

@@ -1,6 +1,6 @@
 // The main window driven as a user would: QTest key and mouse events on the
-// real widgets, a fake clock and event pump so the wait loops run in
-// simulated time, scripted answers for message boxes and file dialogs.
+// real widgets, a fake clock and event loop so recording and playback run
+// in simulated time, scripted answers for message boxes and file dialogs.
 #include "core/NoteTable.h"
 #include "document/NoteList.h"
 #include "tests/support/FakeTime.h"
@@ -9,6 +9,7 @@
 #include "ui/NoteListView.h"
 #include "ui/ToolStrip.h"
 #include "ui/ChangePanel.h"
+#include "ui/ErrorHandler.h"
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ namespace {
 
 struct Window {
     FakeClock clock;
-    FakePump pump{clock};
+    FakeLoop loop{clock};
     RecordingSink sink;
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> form;
@@ -42,9 +43,10 @@ struct Window {
         MainWindow::Options o;
         o.sound = &sink;
         o.clock = &clock;
-        o.pump = &pump;
+        o.loop = &loop;
         o.arguments = std::move(args);
         form = std::make_unique<MainWindow>(o);
+        loop.runTimerAction = [this](const std::function<void()> &a) { runCommand(form.get(), a); };
         form->saveSettingsHook = [this] { ++saves; };
         form->loadSettingsHook = [this] { form->ownState().TimeStep = 500; form->setTimeCaptions(500); };
         form->startUp();
@@ -60,8 +62,8 @@ struct Window {
         QTest::keyClick(target, k, mods);
     }
     // Schedules a key press `ms` after now on the fake clock.
-    void keyAfter(int ms, Qt::Key k) { pump.after(milliseconds(ms), [this, k] { key(k); }); }
-    void stopAfter(int ms) { pump.after(milliseconds(ms), [this] { form->ui().statusButton->click(); }); }
+    void keyAfter(int ms, Qt::Key k) { loop.after(milliseconds(ms), [this, k] { key(k); }); }
+    void stopAfter(int ms) { loop.after(milliseconds(ms), [this] { form->ui().statusButton->click(); }); }
     QStringList noteLines() const { return form->notes().noteLines(); }
     QStringList displayLines() const { return form->notes().displayLines(); }
 };
@@ -81,7 +83,6 @@ TEST(MainWindow, LayoutCaptionAndStartSize)
     EXPECT_EQ(f.ui().autoRecord->text(), QStringLiteral("&Otomatik Kayıt Yap"));
     EXPECT_EQ(f.ui().noteListView->geometry(), QRect(7, 124, 461, 181));
     EXPECT_EQ(f.ui().noteCountLabel->text(), QString::fromUtf8("Toplam nota Sayısı :"));
-    EXPECT_FALSE(f.ui().timerLabel->isVisible());
     EXPECT_FALSE(f.ui().changePanel->isVisible());
     EXPECT_EQ(f.ui().changePanel->y(), 1); // moved up at the first show
     EXPECT_EQ(f.ui().stopButton->text(), QStringLiteral("DUR"));
@@ -182,9 +183,10 @@ TEST(MainWindow, RecordingAppendsLinesWithPausesInMilliseconds)
     MainWindow &f = *w.form;
     f.ui().autoRecord->click();
     w.keyAfter(250, Qt::Key_S);
-    w.pump.after(milliseconds(250 + 1500), [&] { w.key(Qt::Key_Semicolon); });
+    w.loop.after(milliseconds(250 + 1500), [&] { w.key(Qt::Key_Semicolon); });
     w.stopAfter(2000);
     w.key(Qt::Key_A);
+    w.loop.run();
     EXPECT_EQ(w.noteLines(), QStringList({"00=0", "01=250", "09=1500"}));
     EXPECT_EQ(w.displayLines(), QStringList({"DO-K (00)", "RE (01)", QString::fromUtf8("RE-İ (09)")}));
     EXPECT_EQ(f.ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
@@ -199,9 +201,10 @@ TEST(MainWindow, UncheckingDuringARecordingEndsItWithTheNextPress)
     Window w;
     MainWindow &f = *w.form;
     f.ui().autoRecord->click();
-    w.pump.after(milliseconds(100), [&] { f.ui().autoRecord->click(); });
+    w.loop.after(milliseconds(100), [&] { f.ui().autoRecord->click(); });
     w.keyAfter(200, Qt::Key_D); // sounds, not recorded, ends the recording
     w.key(Qt::Key_A);
+    w.loop.run();
     EXPECT_EQ(w.noteLines(), QStringList({"00=0"}));
     EXPECT_EQ(w.sink.calls.size(), 2u);
     EXPECT_EQ(f.statusText(), QString::fromUtf8("Serbest...(Kayıt Yok)"));
@@ -209,6 +212,7 @@ TEST(MainWindow, UncheckingDuringARecordingEndsItWithTheNextPress)
     f.ui().autoRecord->click();
     w.stopAfter(10);
     w.key(Qt::Key_F);
+    w.loop.run();
     EXPECT_EQ(w.noteLines().last(), QStringLiteral("03=0"));
 }
 
@@ -217,12 +221,14 @@ TEST(MainWindow, DeactivationStopsTheRecording)
     Window w;
     MainWindow &f = *w.form;
     f.ui().autoRecord->click();
-    w.pump.after(milliseconds(40), [&] { f.appDeactivated(); });
+    w.loop.after(milliseconds(40), [&] { f.appDeactivated(); });
     w.key(Qt::Key_A);
+    w.loop.run();
     EXPECT_EQ(f.statusText(), QString::fromUtf8("İşlem Durduruldu..."));
     EXPECT_FALSE(f.recorder().counting());
     w.stopAfter(5);
     w.key(Qt::Key_S);
+    w.loop.run();
     EXPECT_EQ(w.noteLines(), QStringList({"00=0", "01=0"}));
 }
 
@@ -273,7 +279,7 @@ TEST(MainWindow, PlaybackFlashesButtonsAndReturnsToIdle)
     for (const char *l : {"05=0", "02=120", "14=5", "03=-7"})
         f.notes().append(QString::fromLatin1(l));
     bool sawPlaying = false;
-    w.pump.after(milliseconds(50), [&] {
+    w.loop.after(milliseconds(50), [&] {
         sawPlaying = f.ui().stopButton->isVisible() && !f.ui().playButton->isVisible() && !f.ui().noteListView->isEnabled() &&
                      !f.ui().newButton->isEnabled() && !f.ui().noteButtons[0]->isEnabled() &&
                      f.statusText() == QString::fromUtf8("Notalar Çalınıyor...") &&
@@ -282,6 +288,7 @@ TEST(MainWindow, PlaybackFlashesButtonsAndReturnsToIdle)
         w.key(Qt::Key_F9, Qt::ControlModifier); // a second start does nothing
     });
     f.ui().playButton->click();
+    w.loop.run();
     EXPECT_TRUE(sawPlaying);
     ASSERT_EQ(w.sink.calls.size(), 3u);
     EXPECT_EQ(w.sink.calls[1].code, 2);
@@ -302,8 +309,9 @@ TEST(MainWindow, StopDuringALongPauseAndPlayRefusedWhileChangePanelOpen)
     MainWindow &f = *w.form;
     f.notes().append(QStringLiteral("00=0"));
     f.notes().append(QStringLiteral("01=60000"));
-    w.pump.after(seconds(2), [&] { w.key(Qt::Key_F10, Qt::ControlModifier); });
+    w.loop.after(seconds(2), [&] { w.key(Qt::Key_F10, Qt::ControlModifier); });
     f.ui().playButton->click();
+    w.loop.run();
     EXPECT_EQ(w.sink.calls.size(), 1u);
     EXPECT_EQ(f.statusText(), QString::fromUtf8("İşlem Tamamlandı..."));
 
@@ -311,6 +319,7 @@ TEST(MainWindow, StopDuringALongPauseAndPlayRefusedWhileChangePanelOpen)
     f.action("change-note")->execute();
     ASSERT_TRUE(f.ui().changePanel->isVisible());
     f.ui().playButton->click();
+    w.loop.run();
     EXPECT_EQ(w.sink.calls.size(), 1u);
     EXPECT_TRUE(f.ui().playButton->isVisible());
     // A note key while the panel is open plays without taking the focus.
@@ -327,6 +336,7 @@ TEST(MainWindow, MalformedLineEndsPlaybackThenReports)
     for (const char *l : {"00=1", "01=1", "7=12"})
         f.notes().append(QString::fromLatin1(l));
     f.ui().playButton->click();
+    w.loop.run();
     EXPECT_EQ(w.sink.calls.size(), 2u);
     ASSERT_EQ(w.dialogs.messages.size(), 1);
     EXPECT_EQ(w.dialogs.messages[0].text, QStringLiteral("'7=' is not a valid integer value."));
@@ -347,6 +357,7 @@ TEST(MainWindow, MenuShortcutWinsOverANoteKeyAndLowerCodeWinsSharedKeys)
     EXPECT_TRUE(w.sink.calls.empty());
     EXPECT_EQ(f.statusText(), QString::fromUtf8("Serbest...(Kayıt Yok)"));
     w.key(Qt::Key_A);
+    w.loop.run();
     ASSERT_EQ(w.sink.calls.size(), 1u);
     EXPECT_EQ(w.sink.calls[0].code, 0);
     // Disabled entries of the menu do not fire and are shown disabled.
@@ -363,11 +374,12 @@ TEST(MainWindow, ClosingWhileRecordingAsksAndAlwaysSaves)
     Window w;
     MainWindow &f = *w.form;
     f.ui().autoRecord->click();
-    w.pump.after(milliseconds(30), [&] {
+    w.loop.after(milliseconds(30), [&] {
         w.dialogs.answers.push_back(MsgResult::No);
         f.close();
     });
     w.key(Qt::Key_A);
+    w.loop.run();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(w.saves, 1);
     ASSERT_EQ(w.dialogs.messages.size(), 1);
@@ -387,8 +399,9 @@ TEST(MainWindow, ClosingDuringPlaybackStopsIt)
     MainWindow &f = *w.form;
     f.notes().append(QStringLiteral("00=0"));
     f.notes().append(QStringLiteral("01=100000"));
-    w.pump.after(seconds(1), [&] { f.close(); });
+    w.loop.after(seconds(1), [&] { f.close(); });
     f.ui().playButton->click();
+    w.loop.run();
     EXPECT_EQ(w.sink.calls.size(), 1u);
     EXPECT_FALSE(f.player().playing());
     EXPECT_FALSE(f.isVisible());
@@ -423,16 +436,4 @@ TEST(MainWindow, CommandLineOpensAnExistingFileAndReportsAMissingOne)
     EXPECT_TRUE(folder.noteLines().isEmpty());
     EXPECT_EQ(folder.form->ownState().TimeStep, 500);
     EXPECT_FALSE(folder.form->ownState().CommandLineOpen);
-}
-
-TEST(MainWindow, TimerLabelTakesTheCountWhenShown)
-{
-    Window w;
-    MainWindow &f = *w.form;
-    f.ui().autoRecord->click();
-    w.stopAfter(25);
-    w.key(Qt::Key_A);
-    EXPECT_GE(f.timerValue(), 20);
-    f.ui().timerLabel->show();
-    EXPECT_EQ(f.ui().timerLabel->text(), QString::number(f.timerValue()));
 }

@@ -1,11 +1,12 @@
 // A command chosen in the pop-up menu runs inside the menu's exec(), with
-// the menu's modal scope still open around it. The real event pump and clock
-// here: the fault lies between the menu's scope and the wait loops' deadlines.
+// the menu's modal scope still open around it. The real event loop and
+// clock here: the fault lies between the menu's scope and the player's due
+// times.
 #include "document/NoteList.h"
 #include "tests/support/FakeTime.h"
-#include "ui/QtEventPump.h"
 #include "ui/CommandMap.h"
 #include "ui/MainWindow.h"
+#include "ui/QtEventLoop.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,19 +31,18 @@ TEST(MenuCommand, PlaybackStartedInsideTheMenusModalScopeKeepsItsGaps)
 
     auto *play = form.commands().menu()->findChild<QAction *>(QStringLiteral("menu-play"));
     ASSERT_NE(play, nullptr);
-    ModalClock &modal = QtEventPump::modalClock();
+    ModalClock &modal = QtEventLoop::modalClock();
     {
         ModalScope menuOpen; // as the pop-up menu's exec() holds it
-        const Duration before = modal.total(SteadyClock::now());
-        const TimePoint start = SteadyClock::now();
         play->trigger();     // "Yürüt > Notaları Çal" chosen
-        const Duration took = SteadyClock::now() - start;
-        // The playback's own time did not count as time in the menu...
-        EXPECT_LT(modal.total(SteadyClock::now()) - before, took - milliseconds(150));
-        // ...and the menu's scope goes on until its exec() returns.
+        // Playback has started and goes on from the event loop; the menu's
+        // scope goes on until its exec() returns.
+        EXPECT_TRUE(form.player().playing());
         EXPECT_TRUE(modal.open());
+        QTest::qWait(30); // the menu closing
     }
     EXPECT_FALSE(modal.open());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.player().playing(); }, 5000));
     ASSERT_EQ(sink.calls.size(), 3u);
     for (std::size_t i = 1; i < sink.calls.size(); ++i) {
         // 100 ms apart; only a stall of the test machine could add to it

@@ -147,16 +147,18 @@ TEST_F(Practice, ARecordingIsOneStepAndTheSpeedNeverTouchesIt)
 {
     form->setPlaySpeed(50);
     form->ui().autoRecord->click();
-    pump.after(milliseconds(120), [this] { key(Qt::Key_S); });
-    pump.after(milliseconds(370), [this] { key(Qt::Key_D); });
-    pump.after(milliseconds(400), [this] { form->ui().statusButton->click(); });
+    loop.after(milliseconds(120), [this] { key(Qt::Key_S); });
+    loop.after(milliseconds(370), [this] { key(Qt::Key_D); });
+    loop.after(milliseconds(400), [this] { form->ui().statusButton->click(); });
     key(Qt::Key_A);
+    loop.run();
     EXPECT_EQ(notes(), QStringList({"00=0", "01=120", "02=250"}));
     EXPECT_EQ(total(), totalText(3));
     // A second recording is a step of its own.
-    pump.after(milliseconds(90), [this] { key(Qt::Key_G); });
-    pump.after(milliseconds(100), [this] { form->ui().statusButton->click(); });
+    loop.after(milliseconds(90), [this] { key(Qt::Key_G); });
+    loop.after(milliseconds(100), [this] { form->ui().statusButton->click(); });
     key(Qt::Key_F);
+    loop.run();
     EXPECT_EQ(notes().size(), 5);
 
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -189,8 +191,9 @@ TEST_F(Practice, SpeedFromTheMenuAndKeysPlaysTheGapsScaledAndShowsInTheStatus)
 
     fill({"00=0", "01=100", "02=40"});
     QString statusWhilePlaying;
-    pump.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
+    loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
     form->play();
+    loop.run();
     ASSERT_EQ(sink.calls.size(), 3u);
     EXPECT_EQ(sink.calls[1].cause - sink.calls[0].cause, milliseconds(200));
     EXPECT_EQ(sink.calls[2].cause - sink.calls[1].cause, milliseconds(80));
@@ -203,8 +206,9 @@ TEST_F(Practice, SpeedFromTheMenuAndKeysPlaysTheGapsScaledAndShowsInTheStatus)
     entry("menu-speed-100")->trigger();
     EXPECT_EQ(form->player().speed(), 100);
     sink.calls.clear();
-    pump.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
+    loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
     form->play();
+    loop.run();
     EXPECT_EQ(statusWhilePlaying, QString::fromUtf8("Notalar Çalınıyor..."));
 }
 
@@ -239,9 +243,10 @@ TEST_F(Practice, LoopMarksShowInTheListAndTheLoopPlaysThePassageUntilStopped)
     EXPECT_TRUE(form->loopOn());
     EXPECT_TRUE(entry("menu-loop")->isChecked());
     QString statusWhilePlaying;
-    pump.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
-    pump.after(milliseconds(750), [this] { key(Qt::Key_F10, Qt::ControlModifier); });
+    loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
+    loop.after(milliseconds(750), [this] { key(Qt::Key_F10, Qt::ControlModifier); });
     form->play();
+    loop.run();
     // 1, 2, 3 at 100, 200, 300 ms; the seam waits line 3's own 100 ms.
     EXPECT_EQ(playedCodes(), (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
     EXPECT_EQ(statusWhilePlaying, QString::fromUtf8("Notalar Çalınıyor... (%100, Döngü)"));

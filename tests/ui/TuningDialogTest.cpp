@@ -194,7 +194,7 @@ TEST_F(TuningDialogTest, TheMenuEntryAndTheStoredTuningAtStart)
     MainWindow::Options o;
     o.sound = &sink2;
     o.clock = &clock;
-    o.pump = &pump;
+    o.loop = &loop;
     MainWindow w(o);
     Tuning stored = ussakTuning();
     stored.ahenk = -200.0;
