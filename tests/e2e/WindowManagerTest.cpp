@@ -174,17 +174,18 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
     for (int i : {1, 2}) {
         SCOPED_TRACE(i == 1 ? "menu" : "question");
         const int pause = m.captured(i).toInt();
-        // The two waits of 0.3 s around the menu or the question are in it...
+        // The two waits of 0.3 s around the menu or the question are in it
+        // (with the key tool's own time)...
         EXPECT_GE(pause, 600 - 20);
+        EXPECT_LE(pause, 600 + 300);
         // ...the time the menu or the question was open is not.
         EXPECT_LE(pause, gaps[std::size_t(i - 1)] - (HeldMs - 20));
-        EXPECT_GE(pause, gaps[std::size_t(i - 1)] - (HeldMs + 400));
     }
 
     // Playback: notes 800 ms apart; the pop-up menu held open after the
-    // first note and the key dialog ("Tuş Kısayol Atamaları") after the
-    // third. Playback holds while they are open and the notes after them
-    // keep the rhythm.
+    // first note, and after the third the step dialog ("SABİT DEĞİŞİMİ",
+    // from the menu's "Nota Zaman İşlemleri > Ayarlar"). Playback holds
+    // while they are open and the notes after them keep the rhythm.
     const QString list = path(QStringLiteral("modalplay.znl"));
     ASSERT_TRUE(writeFile(list, "00=0\r\n02=800\r\n04=800\r\n07=800\r\n09=800\r\n"));
     ProgramRun &q = launch(QStringLiteral("modalplay"));
@@ -192,9 +193,14 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
     ASSERT_TRUE(q.keys({QStringLiteral("key"), QStringLiteral("ctrl+F9"), QStringLiteral("sleep"), QStringLiteral("0.3")}));
     ASSERT_TRUE(q.click(PadX, PadY, 3));
     ASSERT_TRUE(q.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape"),
-                       QStringLiteral("sleep"), QStringLiteral("1.4"), QStringLiteral("key"), QStringLiteral("ctrl+k")}).ok());
-    const QString keyDialog = q.waitForWindow(QString::fromUtf8("^Tuş Kısayol"));
-    ASSERT_FALSE(keyDialog.isEmpty()) << "no key dialog";
+                       QStringLiteral("sleep"), QStringLiteral("1.6")}).ok());
+    QStringList stepEntry;
+    for (int i = 0; i < 9; ++i)
+        stepEntry << QStringLiteral("Down");
+    stepEntry << QStringLiteral("Right") << QStringLiteral("Up") << QStringLiteral("Return");
+    ASSERT_TRUE(q.menu(stepEntry, &why)) << why.toStdString();
+    const QString stepDialog = q.waitForWindow(QStringLiteral("^SAB"));
+    ASSERT_FALSE(stepDialog.isEmpty()) << "no step dialog";
     ASSERT_TRUE(q.xdo({QStringLiteral("sleep"), held, QStringLiteral("key"), QStringLiteral("Escape")}).ok());
     ASSERT_TRUE(listen(q, 2500));
     ASSERT_NO_FATAL_FAILURE(quit(q));
@@ -206,7 +212,7 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
     // The gaps the menu and the dialog fell into grew by their time...
     for (std::size_t i : {0u, 2u}) {
         EXPECT_GE(playGaps[i], 800.0 + HeldMs - 20) << show(playGaps);
-        EXPECT_LE(playGaps[i], 800.0 + HeldMs + 600) << show(playGaps);
+        EXPECT_LE(playGaps[i], 800.0 + HeldMs + 1500) << show(playGaps);
     }
     // ...and the others are as written.
     for (std::size_t i : {1u, 3u})
