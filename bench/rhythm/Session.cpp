@@ -135,6 +135,12 @@ Playback play(Rig &rig)
     p.cpu = cpuShare(a, b);
     QTest::qWait(400); // the last notes reach the file (the driver writes through a stdio buffer)
     watcher.stop();
+    if (rig.streamFile.isEmpty()) {
+        // Through a sound server: the output's own log, no stream to search.
+        p.onsets = audio.takeOnsets();
+        p.asks = rig.sink.take();
+        return p;
+    }
     p.framesPerSecond = watcher.framesPerSecond();
     p.driverGaps = watcher.gapsOver(5.0);
     p.longestGap = watcher.longestGap();

@@ -53,7 +53,7 @@ struct Rig {
     sev::MainWindow &form;
     sev::AudioOutput &audio;
     TimedSink &sink;
-    QString streamFile;
+    QString streamFile; // empty: played through a sound server, no stream to read
     CpuClocks cpu;
     bool verbose = false;
 };

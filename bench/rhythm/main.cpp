@@ -21,6 +21,7 @@
 // Usage: sevrinto_rhythm_bench [-v] [presses]   (default 40, at least 30;
 //        -v lists every played note)
 #include "Session.h"
+#include "tests/support/SoundServers.h"
 
 #include "core/AudioOutput.h"
 #include "core/IntText.h"
@@ -77,6 +78,25 @@ void printPlayback(const Tune &tune, const std::vector<std::int64_t> &pause, con
                    bool verbose)
 {
     const std::size_t n = tune.keys.size();
+    if (pb.found.empty()) {
+        // Through a sound server: the onsets as the output placed them.
+        std::vector<double> ownVsPause, ownVsIntended, asked;
+        for (std::size_t i = 1; i < pb.onsets.size() && i < n; ++i) {
+            const double own = ms(pb.onsets[i].onset - pb.onsets[i - 1].onset);
+            ownVsPause.push_back(own - double(pause[i]));
+            ownVsIntended.push_back(own - tune.gapsMs[i - 1]);
+        }
+        for (const TimedSink::Ask &a : pb.asks)
+            asked.push_back(ms(a.at - a.cause));
+        int late = 0;
+        for (const sev::OnsetRecord &o : pb.onsets)
+            late += o.late;
+        std::printf("playback: %zu onsets logged by the output for %zu notes, %d late\n", pb.onsets.size(), n, late);
+        printRow("onset interval - recorded pause (output's own clock)", ownVsPause);
+        printRow("onset interval - intended gap (output's own clock)", ownVsIntended, goal);
+        printRow("deadline -> note asked for (player's wake-up)", asked);
+        return;
+    }
     int found = 0, exact = 0, atLogged = 0;
     std::vector<double> lateBy, asked;
     for (const TimedSink::Ask &a : pb.asks)
@@ -229,14 +249,32 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const bool verbose = args.contains(QStringLiteral("-v"));
+    // --server pipewire|pulse: through a sound server started here with a
+    // null sink (CPU and the output's own log; no stream is searched).
+    QString serverName;
     int presses = 40;
-    for (const QString &a : args)
-        if (a != QStringLiteral("-v"))
-            presses = std::max(30, a.toInt());
-
-    sev::AudioOutput audio;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--server") && i + 1 < args.size())
+            serverName = args[++i];
+        else if (args[i] != QStringLiteral("-v"))
+            presses = std::max(30, args[i].toInt());
+    }
+    std::optional<sevtest::SoundServer> server;
+    sev::AudioOutput::Options outputOptions;
+    if (!serverName.isEmpty()) {
+        const auto kind = serverName == QStringLiteral("pulse") ? sevtest::SoundServer::Kind::PulseAudio
+                                                                : sevtest::SoundServer::Kind::PipeWire;
+        server.emplace(kind, scratch.filePath(QStringLiteral("server")));
+        if (!server->start()) {
+            std::fprintf(stderr, "the sound server could not be started: %s\n", qPrintable(server->problem()));
+            return 1;
+        }
+        server->applyToThisProcess();
+        outputOptions.backend = sevtest::SoundServer::name(kind);
+    }
+    sev::AudioOutput audio(outputOptions);
     if (!audio.isOpen()) {
-        std::fprintf(stderr, "SDL's disk audio driver could not be opened\n");
+        std::fprintf(stderr, "the sound output could not be opened\n");
         return 1;
     }
     sev::Program::Options options;
@@ -256,13 +294,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the recording box did not get checked\n");
         return 1;
     }
-    Rig rig{form, audio, sink, streamFile, CpuClocks(), verbose};
+    Rig rig{form, audio, sink, server ? QString() : streamFile, CpuClocks(), verbose};
     const Tune tune = makeTune(presses);
     std::printf("rhythm of recording and playback: %d presses, gaps %.3f..%.3f ms (seed %u), output delay %.1f ms, "
-                "buffer %d frames, SDL disk driver writing %s\n",
+                "buffer %d frames, %s%s\n",
                 presses, *std::min_element(tune.gapsMs.begin(), tune.gapsMs.end()),
                 *std::max_element(tune.gapsMs.begin(), tune.gapsMs.end()), Seed, ms(audio.outputDelay()),
-                sev::AudioOutput::SdlBufferFrames, qPrintable(streamFile));
+                sev::AudioOutput::SdlBufferFrames, server ? "through the sound server " : "SDL disk driver writing ",
+                server ? qPrintable(serverName) : qPrintable(streamFile));
     runCondition("idle", false, rig, tune);
     runCondition("second core busy", true, rig, tune);
     return 0;
