@@ -1,6 +1,6 @@
 #include "document/EditHistory.h"
 
-#include "core/IntText.h"
+#include "base/IntText.h"
 
 namespace sev {
 

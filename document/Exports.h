@@ -1,7 +1,7 @@
 #pragma once
 // Opening and writing a note list by the kind of file its name says: the
 // note-list file, a MIDI file, or a sound file.
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 #include "document/NoteList.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "document/MidiFile.h"
 
-#include "core/AtomicFile.h"
-#include "core/Errors.h"
-#include "core/NoteTable.h"
-#include "core/Tune.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "music/NoteTable.h"
+#include "music/Tune.h"
 #include "document/NoteFile.h"
 #include "document/Smf.h"
 

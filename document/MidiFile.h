@@ -24,7 +24,7 @@
 // first one's since the start of the file. A note's pitch includes its
 // channel's pitch bend (in the bend range the file sets, else two
 // semitones), and the nearest note is the nearest as the tuning pitches it.
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 #include "document/NoteList.h"
 
 #include <QByteArray>

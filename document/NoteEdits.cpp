@@ -1,6 +1,6 @@
 #include "document/NoteEdits.h"
 
-#include "core/IntText.h"
+#include "base/IntText.h"
 
 #include <algorithm>
 #include <limits>

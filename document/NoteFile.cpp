@@ -1,7 +1,7 @@
 #include "document/NoteFile.h"
 
-#include "core/AtomicFile.h"
-#include "core/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 // File errors throw CommandError with the platform's kind of text:
 //   Cannot open file "<path>". <reason>     (reading)
 //   Cannot create file "<path>". <reason>   (writing; the reason in Turkish)
-// Saving replaces the file as a whole (core/AtomicFile.h): a save that fails
+// Saving replaces the file as a whole (base/AtomicFile.h): a save that fails
 // leaves the old file as it was.
 #include "document/NoteList.h"
 

@@ -1,7 +1,7 @@
 #include "document/NoteList.h"
 
-#include "core/Errors.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "music/NoteTable.h"
 
 #include <algorithm>
 

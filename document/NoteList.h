@@ -7,7 +7,7 @@
 // Lines are plain QStrings; display lines of the fourteen notes share the
 // note table's strings, so a million lines cost one pointer-sized entry
 // each in the visible list. Views learn of changes through listeners.
-#include "core/Player.h"
+#include "music/Player.h"
 #include "document/TextCodec.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #include "document/SoundFile.h"
 
-#include "core/AtomicFile.h"
-#include "core/Errors.h"
-#include "core/OfflineRender.h"
-#include "core/SoundBank.h"
-#include "core/TunedSounds.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "audio/OfflineRender.h"
+#include "audio/SoundBank.h"
+#include "audio/TunedSounds.h"
 #include "document/NoteFile.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 // A note list as a sound file: rendered offline through the engine of live
 // playing (48 kHz, 16-bit stereo) and written as WAV or FLAC by libsndfile.
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 #include "document/NoteList.h"
 
 #include <QByteArray>

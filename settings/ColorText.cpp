@@ -1,7 +1,7 @@
 #include "settings/ColorText.h"
 
-#include "core/Errors.h"
-#include "core/IntText.h"
+#include "base/Errors.h"
+#include "base/IntText.h"
 
 #include <array>
 #include <string>

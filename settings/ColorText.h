@@ -1,7 +1,7 @@
 #pragma once
 // The text form of a stored colour: a colour name such as "clSilver" when the
 // value has one, otherwise "$" and eight upper-case hexadecimal digits.
-#include "core/Color.h"
+#include "base/Color.h"
 #include <QString>
 
 namespace sev {

@@ -1,8 +1,8 @@
 #include "settings/KeyFile.h"
 
-#include "core/AtomicFile.h"
-#include "core/Errors.h"
-#include "core/IntText.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
+#include "base/IntText.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The key file "Tuslar.ini": the fourteen note keys as shortcut values, one
 // unsigned decimal number a line, CR LF after every line, nothing else.
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

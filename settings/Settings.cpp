@@ -1,8 +1,8 @@
 #include "settings/Settings.h"
 
-#include "core/Errors.h"
-#include "core/IntText.h"
-#include "core/PlaySpeed.h"
+#include "base/Errors.h"
+#include "base/IntText.h"
+#include "music/PlaySpeed.h"
 #include "settings/ColorText.h"
 #include "settings/TuningText.h"
 

@@ -2,8 +2,8 @@
 // Loading and saving the user's appearance and timing preferences. The main
 // window meets SettingsTarget through an adapter; loadSettings runs once at
 // the end of its creation, saveSettings on every request to close it.
-#include "core/Color.h"
-#include "core/Tuning.h"
+#include "base/Color.h"
+#include "music/Tuning.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>

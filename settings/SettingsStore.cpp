@@ -1,7 +1,7 @@
 #include "settings/SettingsStore.h"
 
-#include "core/AtomicFile.h"
-#include "core/Errors.h"
+#include "base/AtomicFile.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

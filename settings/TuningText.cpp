@@ -1,6 +1,6 @@
 #include "settings/TuningText.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

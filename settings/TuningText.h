@@ -4,7 +4,7 @@
 // ahenk in cents. A value that is missing or malformed in any way means no
 // offset; it never stops the load. The user's named tunings live in a small
 // file beside the settings, one "name=offsets" line each.
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 
 #include <QList>
 #include <QString>

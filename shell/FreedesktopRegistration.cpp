@@ -1,6 +1,6 @@
 #include "shell/RegistrationIo.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "resources/app/AppResources.h"
 
 #include <QDir>

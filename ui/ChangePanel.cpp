@@ -1,6 +1,6 @@
 #include "ui/ChangePanel.h"
 
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "ui/ColorConv.h"
 #include "ui/Fonts.h"
 #include "ui/PadButton.h"

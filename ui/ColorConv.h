@@ -1,7 +1,7 @@
 #pragma once
 // Stored colours (TColor) to Qt colours and back. System colours follow the
 // application palette, so a control left at clBtnFace keeps looking native.
-#include "core/Color.h"
+#include "base/Color.h"
 #include <QColor>
 
 class QWidget;

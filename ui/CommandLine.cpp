@@ -1,6 +1,6 @@
 #include "ui/CommandLine.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "document/Exports.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"

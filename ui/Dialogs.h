@@ -2,7 +2,7 @@
 // The one seam through which the program asks the user anything: message
 // boxes, file dialogs, the colour dialog and the input box. The window uses
 // QtDialogs; tests install a ScriptedDialogs (tests/support) that answers.
-#include "core/AudioBackend.h"
+#include "audio/AudioBackend.h"
 
 #include <QColor>
 #include <QString>

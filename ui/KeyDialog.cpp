@@ -1,7 +1,7 @@
 #include "ui/KeyDialog.h"
 
-#include "core/Errors.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "music/NoteTable.h"
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"

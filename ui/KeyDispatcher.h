@@ -5,7 +5,7 @@
 // through the command map: pop-up menu entries, then the actions, else the
 // key goes on to the focused control. It also opens the pop-up menu on a
 // right click anywhere on the window.
-#include "core/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <QObject>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ui/MainWindow.h"
 
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "shell/Maker.h"

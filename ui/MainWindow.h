@@ -3,11 +3,11 @@
 // the lists, the change panel, the tool bar and the pop-up menu. It wires
 // the toolkit-free pieces (recorder, player, note list, settings) to Qt and
 // stays a dispatcher: the work is done in core/, document/ and settings/.
-#include "core/AppState.h"
-#include "core/NoteTable.h"
-#include "core/Player.h"
-#include "core/Recorder.h"
-#include "core/TimeBase.h"
+#include "music/AppState.h"
+#include "music/NoteTable.h"
+#include "music/Player.h"
+#include "music/Recorder.h"
+#include "base/TimeBase.h"
 #include "settings/Settings.h"
 #include "ui/Action.h"
 #include "ui/CommandMap.h"

@@ -1,7 +1,7 @@
 // The window's commands: its actions, the tool bar and the pop-up menu.
 #include "ui/MainWindow.h"
 
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "ui/ErrorHandler.h"
 #include "ui/QtEventLoop.h"
 #include "ui/ToolStrip.h"

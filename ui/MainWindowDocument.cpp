@@ -2,9 +2,9 @@
 // coupling and the editing commands with the change panel.
 #include "ui/MainWindow.h"
 
-#include "core/IntText.h"
-#include "core/NoteTable.h"
-#include "core/ScopeGuard.h"
+#include "base/IntText.h"
+#include "music/NoteTable.h"
+#include "base/ScopeGuard.h"
 #include "document/EditHistory.h"
 #include "document/Exports.h"
 #include "document/MidiFile.h"

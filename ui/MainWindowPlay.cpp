@@ -2,8 +2,8 @@
 #include "ui/MainWindow.h"
 
 #include "ui/ChangePanel.h"
-#include "core/NoteTable.h"
-#include "core/Tuning.h"
+#include "music/NoteTable.h"
+#include "music/Tuning.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "ui/ColorConv.h"

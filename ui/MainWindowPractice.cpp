@@ -2,7 +2,7 @@
 // and the looped passage with its marks.
 #include "ui/MainWindow.h"
 
-#include "core/PlaySpeed.h"
+#include "music/PlaySpeed.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "ui/ChangePanel.h"

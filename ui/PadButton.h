@@ -4,7 +4,7 @@
 // drawn either normal or raised (embossed), a hand cursor. The note buttons,
 // the change panel's four buttons and the key dialog's buttons are all of
 // this class, so every colour command reaches all of them alike.
-#include "core/Color.h"
+#include "base/Color.h"
 #include <QPushButton>
 
 namespace sev {

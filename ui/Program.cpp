@@ -1,7 +1,7 @@
 #include "ui/Program.h"
 
-#include "core/AudioOutput.h"
-#include "core/Errors.h"
+#include "audio/AudioOutput.h"
+#include "base/Errors.h"
 #include "settings/KeyFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"

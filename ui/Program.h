@@ -3,7 +3,7 @@
 // step and the key dialog (which puts the key file in force) at start; the
 // help window, the about box and the tuning dialog when first asked for, so
 // the main window shows without waiting for them.
-#include "core/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <QStringList>
 #include <memory>

@@ -2,8 +2,8 @@
 // The sessions' event loop on top of Qt: precise one-shot timers on the
 // steady clock, and the modal clock that menus, dialogs and the window move
 // keep.
-#include "core/ModalClock.h"
-#include "core/TimeBase.h"
+#include "base/ModalClock.h"
+#include "base/TimeBase.h"
 
 class QWidget;
 

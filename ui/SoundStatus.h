@@ -3,7 +3,7 @@
 // always shows what plays and its delay ("PipeWire · 11,5 ms",
 // "Ses yok"); a missing, lost or replaced device is said once on the status
 // button, and so is a device coming back after a loss.
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/TuningDialog.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 

@@ -4,7 +4,7 @@
 // semitones and komas; the presets and the user's named tunings. Every
 // change is heard at once (the window's tuning follows the fields); Cancel
 // puts back the tuning the dialog opened with.
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 #include "settings/TuningText.h"
 
 #include <QDialog>

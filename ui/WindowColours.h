@@ -2,7 +2,7 @@
 // The main window's stored colours: what the settings keep, the colour
 // commands change and the widgets show. System colours stay system colours,
 // so a stored "clBtnFace" follows the desktop's theme.
-#include "core/Color.h"
+#include "base/Color.h"
 
 #include <QColor>
 #include <QList>

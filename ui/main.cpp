@@ -1,5 +1,5 @@
 // Sevrinto: a saz to play on the computer keyboard.
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "resources/app/AppResources.h"
 #include "ui/AppSetup.h"
 #include "ui/CommandLine.h"

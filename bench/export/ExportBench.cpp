@@ -5,10 +5,10 @@
 // down), and how long the sounds of a tuning take to make: what a change in
 // the tuning dialog costs the thread that makes them before they are heard.
 //   sevrinto_export_bench [notes] [folder]
-#include "core/OfflineRender.h"
-#include "core/SoundBank.h"
-#include "core/Tune.h"
-#include "core/TunedSounds.h"
+#include "audio/OfflineRender.h"
+#include "audio/SoundBank.h"
+#include "music/Tune.h"
+#include "audio/TunedSounds.h"
 #include "document/MidiFile.h"
 #include "document/NoteList.h"
 #include "document/SoundFile.h"

@@ -8,7 +8,7 @@
 //  - observed:  key event sent -> that frame's time by the callback times seen
 //               from outside (buffer production, median over +-100 ms), which
 //               does not rely on the output's clock estimate
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "ui/Program.h"
 #include "ui/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "Measure.h"
 
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <algorithm>
 #include <cerrno>

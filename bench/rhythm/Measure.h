@@ -2,7 +2,7 @@
 // Measuring tools of the rhythm benchmark: absolute sleeps, CPU time of the
 // process and of single threads, the output's frame clock as seen from
 // outside, percentiles, and a competing busy process.
-#include "core/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <atomic>
 #include <cstdint>

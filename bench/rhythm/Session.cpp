@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include "core/IntText.h"
+#include "base/IntText.h"
 #include "document/NoteList.h"
 #include "ui/MainWindow.h"
 

@@ -5,7 +5,7 @@
 #include "Measure.h"
 #include "StreamOnsets.h"
 
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "StreamOnsets.h"
 
-#include "core/MixEngine.h"
-#include "core/SoundBank.h"
+#include "audio/MixEngine.h"
+#include "audio/SoundBank.h"
 
 #include <QFile>
 

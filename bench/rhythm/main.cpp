@@ -23,8 +23,8 @@
 #include "Session.h"
 #include "tests/support/SoundServers.h"
 
-#include "core/AudioOutput.h"
-#include "core/IntText.h"
+#include "audio/AudioOutput.h"
+#include "base/IntText.h"
 #include "ui/Program.h"
 #include "ui/MainWindow.h"
 

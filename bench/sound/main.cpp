@@ -15,7 +15,7 @@
 //  - the machine: how often and how long its cores stopped meanwhile, and
 //    how much of the dropouts fell where a core had stopped
 #include "bench/sound/StallWatch.h"
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/support/SoundServers.h"
 

@@ -2,8 +2,8 @@
 // with deleted lines.
 #include "tests/support/ErrorText.h"
 #include "document/EditHistory.h"
-#include "core/Errors.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "music/NoteTable.h"
 
 #include <gtest/gtest.h>
 

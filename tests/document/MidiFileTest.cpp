@@ -1,7 +1,7 @@
 // MIDI files of note lists, byte for byte, and MIDI files of other programs
 // read back into note lines.
 #include "document/MidiFile.h"
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "document/NoteFile.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/TestSupport.h"

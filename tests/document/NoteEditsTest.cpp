@@ -1,8 +1,8 @@
 // The line operations: Apply, Delete, the All +/All - walk and Reset.
 #include "tests/support/ErrorText.h"
 #include "document/NoteEdits.h"
-#include "core/Errors.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "music/NoteTable.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
 // The two parallel lists, their display lines, position, encoding and the
 // notifications a view relies on.
 #include "document/NoteList.h"
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // exact frame, every note its own sound at its pitch, the playback rules
 // for odd lines, the last note ringing out.
 #include "document/SoundFile.h"
-#include "core/MixEngine.h"
-#include "core/NoteTable.h"
-#include "core/SoundBank.h"
+#include "audio/MixEngine.h"
+#include "music/NoteTable.h"
+#include "audio/SoundBank.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/TestSupport.h"
 

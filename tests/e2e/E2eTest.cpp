@@ -2,7 +2,7 @@
 // own, played with real X key and mouse events (xdotool), and listened to
 // through SDL's disk driver, whose stream is exactly what would have gone to
 // the speakers.
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "tests/e2e/E2eFixture.h"
 
 #include <QDir>

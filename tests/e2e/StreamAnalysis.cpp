@@ -1,8 +1,8 @@
 #include "tests/e2e/StreamAnalysis.h"
 
-#include "core/MixEngine.h"
-#include "core/NoteTable.h"
-#include "core/SoundBank.h"
+#include "audio/MixEngine.h"
+#include "music/NoteTable.h"
+#include "audio/SoundBank.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tests/e2e/XSession.h"
 
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "tests/e2e/XwdImage.h"
 #include "tests/support/TestSupport.h"
 

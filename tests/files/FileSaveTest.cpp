@@ -6,7 +6,7 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "shell/FileTypeRegistration.h"
 
 #include <QDir>

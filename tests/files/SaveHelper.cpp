@@ -5,7 +5,7 @@
 //                                             ("saved" on stdout after the first)
 #include "tests/files/Writers.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>

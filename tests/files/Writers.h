@@ -8,7 +8,7 @@
 #include "settings/SettingsStore.h"
 #include "shell/RegistrationIo.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 #include <QByteArray>
 #include <QString>

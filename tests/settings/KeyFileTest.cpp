@@ -1,4 +1,4 @@
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "settings/KeyFile.h"
 #include "settings/SettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
 #include "settings/TuningText.h"

@@ -2,7 +2,7 @@
 // What the sound-server tests share: a log of what the output said, and a
 // fixture that runs a server of the test's kind in a runtime folder of its
 // own and points this process at it.
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "tests/support/SoundServers.h"
 #include "tests/support/TestSupport.h"
 

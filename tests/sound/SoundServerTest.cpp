@@ -3,7 +3,7 @@
 // whole, every note where it is due; a server killed mid-tune is said once
 // and played through again by itself once it is back; no server at all is
 // said once and costs nothing.
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/sound/ServerTestSupport.h"
 

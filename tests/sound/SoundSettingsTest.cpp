@@ -2,7 +2,7 @@
 // the real dialog: the sink chosen by name gets the stream and the notes, the
 // delay follows the latency asked for, a device that is not there gives way
 // to the default with one message, and the choice is kept in the settings.
-#include "core/AudioOutput.h"
+#include "audio/AudioOutput.h"
 #include "settings/SettingsStore.h"
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/sound/ServerTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The text of the CommandError a call ends with, or "<no error>".
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 #include <QString>
 #include <functional>

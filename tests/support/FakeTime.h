@@ -1,9 +1,9 @@
 #pragma once
-#include "core/Tuning.h"
+#include "music/Tuning.h"
 // A clock and an event loop that tests drive by hand: the clock moves only
 // as the loop runs to the next thing due (or when a test moves it), and
 // timers and scripted events run in the order of their times.
-#include "core/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The main window driven as a user would: QTest key and mouse events on the
 // real widgets, a fake clock and event loop so recording and playback run
 // in simulated time, scripted answers for message boxes and file dialogs.
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 #include "document/NoteList.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"

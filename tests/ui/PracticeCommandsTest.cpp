@@ -1,6 +1,6 @@
 // Practising a tune through the main window: undo and redo by menu and keys,
 // the playback speed, the loop marks and the loop itself.
-#include "core/PlaySpeed.h"
+#include "music/PlaySpeed.h"
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "settings/VirtualKeys.h"

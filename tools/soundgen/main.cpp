@@ -2,7 +2,7 @@
 // files plus one C++ source that embeds them.
 #include "Recipes.h"
 #include "WaveFile.h"
-#include "core/NoteTable.h"
+#include "music/NoteTable.h"
 
 #include <cstdio>
 #include <string>

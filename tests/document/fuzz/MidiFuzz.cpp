@@ -4,9 +4,9 @@
 // writing them as a MIDI file and reading that again gives the same lines
 // and moves no note, at the table pitch and under a tuning that bends notes.
 #include "document/MidiFile.h"
-#include "core/Errors.h"
-#include "core/IntText.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "base/IntText.h"
+#include "music/NoteTable.h"
 
 #include <cstdlib>
 

@@ -7,9 +7,9 @@
 // position stays in range; a walk over an unchanged list does what it says.
 #include "document/NoteEdits.h"
 #include "document/NoteFile.h"
-#include "core/Errors.h"
-#include "core/IntText.h"
-#include "core/NoteTable.h"
+#include "base/Errors.h"
+#include "base/IntText.h"
+#include "music/NoteTable.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <cstdlib>

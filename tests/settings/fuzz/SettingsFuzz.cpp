@@ -5,7 +5,7 @@
 // the same colour; the tuning read is within its ranges and writes and reads
 // back the same. The same bytes are also read as the file of named tunings,
 // whose entries must have names the file can hold and read back alike.
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"

@@ -1,0 +1,110 @@
+#include "music/Tuning.h"
+
+#include <cmath>
+
+namespace sev {
+
+double roundCents(double cents)
+{
+    return std::round(cents * 100.0) / 100.0;
+}
+
+KomaSplit splitKomas(double cents)
+{
+    const int komas = int(std::lround(cents / KomaCents));
+    return {komas, roundCents(cents - komas * KomaCents)};
+}
+
+double komasToCents(int komas, double fineCents)
+{
+    return roundCents(komas * KomaCents + fineCents);
+}
+
+double ahenkToCents(int semitones, int komas)
+{
+    return roundCents(semitones * 100.0 + komas * KomaCents);
+}
+
+AhenkSplit splitAhenk(double cents)
+{
+    // 100 cents is about 4.4 komas, so several pairs come near a value; the
+    // one that gives it exactly is the one that was set, and among equally
+    // near ones the fewer komas read best.
+    AhenkSplit best;
+    double bestDistance = INFINITY;
+    for (int s = -MaxAhenkSemitones; s <= MaxAhenkSemitones; ++s) {
+        for (int k = -MaxAhenkKomas; k <= MaxAhenkKomas; ++k) {
+            const double d = std::fabs(ahenkToCents(s, k) - cents);
+            if (d < bestDistance - 1e-9 || (std::fabs(d - bestDistance) <= 1e-9 && std::abs(k) < std::abs(best.komas))) {
+                best = {s, k};
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+double Tuning::centsOf(int code) const
+{
+    return isNoteCode(code) ? offsets[std::size_t(code)] + ahenk : 0.0;
+}
+
+double Tuning::ratioOf(int code) const
+{
+    return isNoteCode(code) ? std::exp2(centsOf(code) / 1200.0) : 1.0;
+}
+
+double Tuning::frequencyOf(int code) const
+{
+    return isNoteCode(code) ? noteTable()[std::size_t(code)].sounding_hz * ratioOf(code) : 0.0;
+}
+
+bool Tuning::isEqual() const
+{
+    return *this == Tuning{};
+}
+
+bool isSiNote(int code)
+{
+    return isNoteCode(code) && noteTable()[std::size_t(code)].caption == QString::fromUtf8("Sİ");
+}
+
+Tuning equalTuning()
+{
+    return Tuning{};
+}
+
+Tuning ussakTuning()
+{
+    Tuning t;
+    for (int code = 0; code < NoteCount; ++code)
+        if (isSiNote(code))
+            t.offsets[std::size_t(code)] = komasToCents(-2, 0.0);
+    return t;
+}
+
+namespace {
+QString decimal(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+} // namespace
+
+QString pitchText(const Tuning &tuning, int code)
+{
+    if (!isNoteCode(code))
+        return {};
+    QString text = noteTable()[std::size_t(code)].caption;
+    const KomaSplit split = splitKomas(tuning.offsets[std::size_t(code)]);
+    if (split.komas != 0)
+        text += QStringLiteral(", %1 koma %2").arg(std::abs(split.komas))
+                    .arg(split.komas < 0 ? QStringLiteral("bemol") : QStringLiteral("diyez"));
+    if (split.fineCents != 0.0)
+        text += QStringLiteral(", %1%2 sent").arg(split.fineCents > 0 ? QStringLiteral("+") : QString())
+                    .arg(decimal(split.fineCents, 2));
+    if (const double hz = tuning.frequencyOf(code); hz > 0.0)
+        text += QStringLiteral(", ") + decimal(hz, 1) + QStringLiteral(" Hz");
+    return text;
+}
+
+} // namespace sev
