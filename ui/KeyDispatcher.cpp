@@ -2,6 +2,7 @@
 
 #include "settings/VirtualKeys.h"
 #include "ui/CommandMap.h"
+#include "ui/KeyLabels.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -14,6 +15,15 @@ KeyDispatcher::KeyDispatcher(QWidget &window, Clock &clock, CommandMap &commands
     : QObject(&window), m_window(window), m_clock(clock), m_commands(commands), m_cause(cause),
       m_beforeInput(std::move(beforeInput))
 {
+}
+
+std::optional<CommandMap::PressedKey> KeyDispatcher::pressedKey(const QKeyEvent *ke)
+{
+    const auto label = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
+    const auto place = noteKeyFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
+    if (!label && !place)
+        return std::nullopt;
+    return CommandMap::PressedKey{label.value_or(0), place.value_or(0)};
 }
 
 bool KeyDispatcher::inWindow(QObject *watched) const
@@ -29,20 +39,21 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         // Taken at the first sight of the event: the note's onset is placed
         // from here, whatever happens before the sound is asked for.
         const TimePoint arrived = m_clock.now();
+        auto *ke = static_cast<QKeyEvent *>(event);
+        learnKeyLabel(ke);
         if (!inWindow(watched))
             return false;
-        auto *ke = static_cast<QKeyEvent *>(event);
         m_beforeInput();
-        const auto value = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
-        if (!value)
+        const auto key = pressedKey(ke);
+        if (!key)
             return false;
-        if (ke->isAutoRepeat() && m_commands.playsOncePerPress(*value)) {
+        if (ke->isAutoRepeat() && m_commands.playsOncePerPress(*key)) {
             // A held note key plays once; its repeats go nowhere. Other
             // commands repeat as a held key does.
             return true;
         }
         m_cause.set(arrived);
-        const bool handled = m_commands.dispatchShortcut(*value);
+        const bool handled = m_commands.dispatchKey(*key);
         m_cause.clear();
         return handled;
     }
@@ -53,9 +64,8 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         // it through as a key press, which the case above dispatches.
         if (!inWindow(watched))
             return false;
-        auto *ke = static_cast<QKeyEvent *>(event);
-        const auto value = shortcutFromKey(ke->key(), ke->modifiers(), ke->nativeScanCode());
-        if (!value || !m_commands.isShortcutBound(*value))
+        const auto key = pressedKey(static_cast<QKeyEvent *>(event));
+        if (!key || !m_commands.isKeyBound(*key))
             return false;
         event->accept();
         return true;

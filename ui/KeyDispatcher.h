@@ -6,15 +6,17 @@
 // key goes on to the focused control. It also opens the pop-up menu on a
 // right click anywhere on the window.
 #include "core/TimeBase.h"
+#include "ui/CommandMap.h"
 
 #include <QObject>
 #include <functional>
+#include <optional>
+
+class QKeyEvent;
 
 class QWidget;
 
 namespace sev {
-
-class CommandMap;
 
 // The time of the input event being handled (the key or mouse press that
 // caused the current command), or now when there is none.
@@ -43,6 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static std::optional<CommandMap::PressedKey> pressedKey(const QKeyEvent *ke);
     bool inWindow(QObject *watched) const;
 
     QWidget &m_window;

@@ -163,6 +163,32 @@ TEST(MainWindow, NoteKeysWinOverMnemonics)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().autoRecord->isChecked(); }, 1000));
 }
 
+TEST(MainWindow, NoteKeysArePlacesAndCommandKeysLabels)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    // Key events as a board reports them: the key, its X key code, its text.
+    auto press = [&f](Qt::Key key, Qt::KeyboardModifiers mods, quint32 code, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, code, 0, 0, text);
+        QApplication::sendEvent(&f, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, code, 0, 0, text);
+        QApplication::sendEvent(&f, &up);
+    };
+    // AZERTY: "q" at A's place is DO-K, "a" at Q's place SOL-, "m" right
+    // of L RE-İ.
+    press(Qt::Key_Q, Qt::NoModifier, 38, QStringLiteral("q"));
+    press(Qt::Key_A, Qt::NoModifier, 24, QStringLiteral("a"));
+    press(Qt::Key_M, Qt::NoModifier, 47, QStringLiteral("m"));
+    ASSERT_EQ(w.sink.calls.size(), 3u);
+    EXPECT_EQ(w.sink.calls[0].code, 0);
+    EXPECT_EQ(w.sink.calls[1].code, 10);
+    EXPECT_EQ(w.sink.calls[2].code, 9);
+    // Dvorak has L at the US P's place: Ctrl+L is still the list toggle.
+    press(Qt::Key_L, Qt::ControlModifier, 33, QString());
+    EXPECT_EQ(f.outerSize().height(), 400);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
+}
+
 TEST(MainWindow, HeldCommandKeysRepeat)
 {
     Window w;
@@ -249,21 +275,21 @@ TEST(MainWindow, HoverHintNamesThePitchAndShowsTheShortcutValue)
     MainWindow &f = *w.form;
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(f.ui().noteButtons[4], &enter);
-    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("SOL-K, 196.0 Hz\nKısayol -> 71"));
+    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("SOL-K, 196.0 Hz\nKısayol -> 71 (G)"));
     EXPECT_TRUE(f.ui().noteButtons[4]->font().bold());
     EXPECT_TRUE(f.ui().noteButtons[4]->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.ui().noteButtons[4], &leave);
     EXPECT_FALSE(f.ui().noteButtons[4]->font().bold());
     QApplication::sendEvent(f.ui().noteButtons[9], &enter);
-    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("RE-İ, 293.7 Hz\nKısayol -> 186"));
+    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("RE-İ, 293.7 Hz\nKısayol -> 186 (Ş)"));
     // A tuning changed while the pointer rests on a note renames its pitch at once.
     Tuning t = ussakTuning();
     t.ahenk = -200.0;
     QApplication::sendEvent(f.ui().noteButtons[6], &enter);
     f.ui().noteButtons[6]->setAttribute(Qt::WA_UnderMouse, true);
     f.setTuning(t);
-    EXPECT_EQ(f.ui().noteButtons[6]->toolTip(), QString::fromUtf8("Sİ, 2 koma bemol, 214.3 Hz\nKısayol -> 74"));
+    EXPECT_EQ(f.ui().noteButtons[6]->toolTip(), QString::fromUtf8("Sİ, 2 koma bemol, 214.3 Hz\nKısayol -> 74 (J)"));
 }
 
 TEST(MainWindow, PlaybackFlashesButtonsAndReturnsToIdle)
