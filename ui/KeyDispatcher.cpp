@@ -26,6 +26,31 @@ std::optional<CommandMap::PressedKey> KeyDispatcher::pressedKey(const QKeyEvent 
     return CommandMap::PressedKey{label.value_or(0), place.value_or(0)};
 }
 
+int KeyDispatcher::heldKeyId(const QKeyEvent *ke)
+{
+    return ke->nativeScanCode() ? int(ke->nativeScanCode()) : -ke->key();
+}
+
+bool KeyDispatcher::isRepeat(const QKeyEvent *ke)
+{
+    // A press is a repeat when its key is still down, as far as we know: the
+    // platform's repeat flag alone is not enough. An X server repeats a key
+    // as a release and a press of the same instant, and Qt flags the pair
+    // only when the press has already arrived as it reads the release: one
+    // pair in a few reached us as a real release and press, and the note
+    // played again. And Qt keeps calling a key's presses repeats after a
+    // repeat whose release went to another program, so the first press back
+    // in the window was lost.
+    const int id = heldKeyId(ke);
+    const auto released = m_releasedAt.constFind(id);
+    const bool sameInstant =
+        ke->timestamp() != 0 && released != m_releasedAt.constEnd() && *released == ke->timestamp();
+    const bool repeat = m_held.contains(id) || sameInstant || (ke->isAutoRepeat() && !m_focusLost);
+    m_focusLost = false;
+    m_held.insert(id);
+    return repeat;
+}
+
 bool KeyDispatcher::inWindow(QObject *watched) const
 {
     auto *w = qobject_cast<QWidget *>(watched);
@@ -47,7 +72,7 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         const auto key = pressedKey(ke);
         if (!key)
             return false;
-        if (ke->isAutoRepeat() && m_commands.playsOncePerPress(*key)) {
+        if (isRepeat(ke) && m_commands.playsOncePerPress(*key)) {
             // A held note key plays once; its repeats go nowhere. Other
             // commands repeat as a held key does.
             return true;
@@ -57,6 +82,22 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         m_cause.clear();
         return handled;
     }
+    case QEvent::KeyRelease: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (!ke->isAutoRepeat()) {
+            m_held.remove(heldKeyId(ke));
+            m_releasedAt.insert(heldKeyId(ke), ke->timestamp());
+        }
+        return false;
+    }
+    case QEvent::WindowDeactivate:
+        // The release of a key held now goes to another window, or to no
+        // one we hear of: nothing counts as held any more.
+        if (watched == &m_window) {
+            m_held.clear();
+            m_focusLost = true;
+        }
+        return false;
     case QEvent::ShortcutOverride: {
         // Qt offers a key to its own shortcuts (the mnemonics of the check
         // box and of the change panel's buttons) before anyone sees it

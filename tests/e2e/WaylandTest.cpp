@@ -122,7 +122,7 @@ QSize settledClientSize(const WaylandRun &p, const QSize &want)
 
 } // namespace
 
-TEST_F(UnderWayland, StartsNativelyPlaysKeysAndTogglesTheList)
+TEST_F(UnderWayland, StartsNativelyPlaysKeysOnceAndTogglesTheList)
 {
     WaylandRun &p = launch(QStringLiteral("start"));
     QString why;
@@ -150,6 +150,12 @@ TEST_F(UnderWayland, StartsNativelyPlaysKeysAndTogglesTheList)
     ASSERT_TRUE(p.type({QStringLiteral("j"), QStringLiteral("-s"), QStringLiteral("400"), QStringLiteral("k"),
                         QStringLiteral("-s"), QStringLiteral("400"), QStringLiteral("l")}));
     ASSERT_TRUE(listen(p, 400));
+    // A note key held past the repeat delay (Qt repeats keys itself on
+    // Wayland) plays once.
+    ASSERT_TRUE(m_sway.keyboard(QStringLiteral("down 30")));
+    QThread::msleep(1500);
+    ASSERT_TRUE(m_sway.keyboard(QStringLiteral("up 30")));
+    ASSERT_TRUE(listen(p, 300));
 
     // The list toggle by Ctrl+L and by double clicks on the bare pad.
     ASSERT_TRUE(p.type({QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("l"), QStringLiteral("-m"),
@@ -162,7 +168,7 @@ TEST_F(UnderWayland, StartsNativelyPlaysKeysAndTogglesTheList)
 
     const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
     EXPECT_TRUE(scan.problem.isEmpty()) << describe(scan);
-    EXPECT_EQ(codes(scan), (std::vector<int>{5, 6, 7, 8})) << describe(scan);
+    EXPECT_EQ(codes(scan), (std::vector<int>{5, 6, 7, 8, 0})) << describe(scan);
 }
 
 TEST_F(UnderWayland, RecordsWithItsPausesWhileTheWindowIsDraggedByThePad)

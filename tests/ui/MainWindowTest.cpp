@@ -144,6 +144,52 @@ TEST(MainWindow, HeldKeyPlaysOnceAndNoteKeysNeverReachTheList)
     EXPECT_EQ(f.ui().noteListView->selectedIndex(), 1);
 }
 
+TEST(MainWindow, AHeldNoteKeyIsForgottenWhenTheWindowLosesTheActivation)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    auto send = [&f](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, QStringLiteral("a"), repeat);
+        QApplication::sendEvent(&f, &e);
+    };
+    // Repeats that the platform does not flag are repeats all the same.
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyPress, false);
+    EXPECT_EQ(w.sink.calls.size(), 1u);
+    send(QEvent::KeyRelease, false);
+    send(QEvent::KeyPress, false);
+    EXPECT_EQ(w.sink.calls.size(), 2u);
+    // Held while the window lost the activation, the key was let go
+    // elsewhere; the next press plays even when the platform still calls it
+    // a repeat (Qt's X11 platform does, after repeats it lost the end of).
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&f, &deactivate);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
+}
+
+TEST(MainWindow, AnXRepeatThatQtDidNotFlagDoesNotReplayTheNote)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    auto send = [&f](QEvent::Type type, quint64 time) {
+        QKeyEvent e(type, Qt::Key_S, Qt::NoModifier, 39, 0x73, 0, QStringLiteral("s"));
+        e.setTimestamp(time);
+        QApplication::sendEvent(&f, &e);
+    };
+    send(QEvent::KeyPress, 1000);
+    // The server's repeat: a release and a press of one instant, unflagged.
+    send(QEvent::KeyRelease, 1660);
+    send(QEvent::KeyPress, 1660);
+    EXPECT_EQ(w.sink.calls.size(), 1u);
+    // Let go, and pressed again a moment later: a new press.
+    send(QEvent::KeyRelease, 1700);
+    send(QEvent::KeyPress, 1790);
+    EXPECT_EQ(w.sink.calls.size(), 2u);
+}
+
 TEST(MainWindow, NoteKeysWinOverMnemonics)
 {
     Window w;
