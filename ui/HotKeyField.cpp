@@ -66,6 +66,10 @@ bool HotKeyField::event(QEvent *e)
     case QEvent::KeyRelease:
         keyReleaseEvent(static_cast<QKeyEvent *>(e));
         return true;
+    case QEvent::Show:
+        // The user may have switched layouts since the value was shown.
+        showValue();
+        return QLineEdit::event(e);
     default:
         return QLineEdit::event(e);
     }
