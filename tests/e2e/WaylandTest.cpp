@@ -265,3 +265,35 @@ TEST_F(UnderWayland, PopUpMenuPlaysTheListAndTheKeyDialogOpensAndCloses)
     EXPECT_NEAR(p.realMs(scan.onsets[0].frame, scan.onsets[1].frame), 300.0, 50.0);
     EXPECT_NEAR(p.realMs(scan.onsets[1].frame, scan.onsets[2].frame), 300.0, 50.0);
 }
+
+TEST_F(UnderWayland, StoredViewScaleScalesTheWindow)
+{
+    WaylandRun &p = launch(QStringLiteral("scale"));
+    QDir().mkpath(p.configHome() + QStringLiteral("/Sevrinto"));
+    {
+        QFile f(p.configHome() + QStringLiteral("/Sevrinto/Sevrinto.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nGorunum=125\n");
+    }
+    QString why;
+    ASSERT_TRUE(p.start({}, &why)) << why.toStdString();
+    // No frame of the program's own: the whole start size scales.
+    QElapsedTimer t;
+    t.start();
+    QSize client;
+    do {
+        client = p.clientRect().size();
+        if (std::abs(client.width() - 611) <= 1 && std::abs(client.height() - 213) <= 1)
+            break;
+        QThread::msleep(50);
+    } while (t.elapsed() < sevtest::waitLimitMs(3000));
+    EXPECT_NEAR(client.width(), 489 * 1.25, 1.0);
+    EXPECT_NEAR(client.height(), 170 * 1.25, 1.0);
+    const QString shot = path(QStringLiteral("scale125"));
+    ASSERT_TRUE(m_sway.screenshot(shot));
+    const QImage screen(shot + QStringLiteral(".png"));
+    const QRect r = p.clientRect();
+    // The right column of the pad drawn inside the window, scaled.
+    EXPECT_GT(screen.pixelColor(r.x() + int((1 + 427) * 1.25), r.y() + int((30 + 14) * 1.25)).lightness(), 225);
+    ASSERT_NO_FATAL_FAILURE(quit(p));
+}
