@@ -188,8 +188,14 @@ std::optional<std::uint16_t> shortcutFromKey(int qtKey, Qt::KeyboardModifiers mo
     if (modifiers & Qt::KeypadModifier)
         vk = t.byKeypadKey.value(qtKey, 0);
     const bool known = nativeScanCode > 0 && nativeScanCode < 256;
-    if (!vk && known)
+    if (!vk && known) {
         vk = t.byPosition[nativeScanCode];
+        // No board has a Latin letter on its digit row; a virtual keyboard
+        // with a keymap of its own (wtype numbers its keys from Esc on) may:
+        // the letter is what it meant.
+        if (vk >= '0' && vk <= '9' && qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+            vk = 0;
+    }
     if (!vk)
         vk = t.byKey.value(qtKey, 0);
     if (!vk && known)
@@ -197,6 +203,29 @@ std::optional<std::uint16_t> shortcutFromKey(int qtKey, Qt::KeyboardModifiers mo
     if (!vk)
         return std::nullopt;
     return static_cast<std::uint16_t>(vk | shortcutModifierBits(modifiers));
+}
+
+std::optional<std::uint16_t> noteKeyFromKey(int qtKey, Qt::KeyboardModifiers modifiers,
+                                            std::uint32_t nativeScanCode)
+{
+    if (isModifierKey(qtKey))
+        return std::nullopt;
+    const Table &t = table();
+    if (nativeScanCode > 0 && nativeScanCode < 256 && !(modifiers & Qt::KeypadModifier)) {
+        if (const std::uint8_t vk = t.byLetterPosition[nativeScanCode])
+            return static_cast<std::uint16_t>(vk | shortcutModifierBits(modifiers));
+    }
+    return shortcutFromKey(qtKey, modifiers, nativeScanCode);
+}
+
+std::uint8_t placeOfShortcut(std::uint16_t value)
+{
+    const std::uint8_t vk = value & 0xFF;
+    const Table &t = table();
+    for (const Entry &e : t.entries)
+        if (e.vk == vk && (e.place == Place::ByPosition || e.place == Place::LetterPosition))
+            return e.scanCode;
+    return 0;
 }
 
 std::optional<KeyPress> keyForShortcut(std::uint16_t value)
@@ -243,11 +272,21 @@ QString shortcutModifierText(std::uint16_t value)
 
 QString shortcutText(std::uint16_t value)
 {
+    return shortcutText(value, {});
+}
+
+QString shortcutText(std::uint16_t value, const std::function<QString(std::uint8_t)> &labelAt)
+{
     value = normalizedShortcut(value);
     if (value == 0)
         return QStringLiteral("Yok");
     const auto vk = static_cast<std::uint8_t>(value & 0xFF);
-    return shortcutModifierText(value) + (vk ? virtualKeyName(vk) : QString());
+    QString name;
+    if (const std::uint8_t place = placeOfShortcut(value); place && labelAt)
+        name = labelAt(place);
+    if (name.isEmpty() && vk)
+        name = virtualKeyName(vk);
+    return shortcutModifierText(value) + name;
 }
 
 } // namespace sev

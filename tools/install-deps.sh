@@ -6,15 +6,16 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libfontconfig-dev libxkbcommon-x11-dev
   libsdl2-dev
   # sound: the sound servers' own clients, ALSA, D-Bus (RTKit)
   libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev
   # WAV and FLAC export (libsndfile, with the FLAC encoder behind it)
   libsndfile1-dev
   libgtest-dev
-  # run: Turkish texts of Qt's own dialogs, metric-compatible fonts
-  qt6-translations-l10n fonts-liberation2 fonts-dejavu-core
+  # run: Turkish texts of Qt's own dialogs, metric-compatible fonts, Qt's
+  # Wayland platform (Wayland desktops run the program natively)
+  qt6-translations-l10n fonts-liberation2 fonts-dejavu-core qt6-wayland
   # desktop integration tools the file-type registration refreshes
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   # the Debian package
@@ -28,6 +29,9 @@ packages=(
   libwebrtc-audio-processing1 libwrap0 libx11-xcb1 libxtst6 libsm6 libice6
   # tests under a window manager, and their screenshots
   openbox x11-apps
+  # tests under a Wayland compositor (headless sway): keys, screenshots, a
+  # pointer plugged into its seat, and keyboard layouts set by name
+  sway wtype grim libwayland-dev libwayland-bin x11-xkb-utils
 )
 
 # pipewire-pulse serves the PulseAudio clients where the pulseaudio package is

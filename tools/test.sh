@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sevrinto with its tests and runs the whole
 # suite. Works without a display or a sound card: tests use Qt's offscreen
-# platform, SDL's dummy/disk audio drivers, and start their own Xvfb and
-# their own PipeWire and PulseAudio servers with a null sink.
+# platform, SDL's dummy/disk audio drivers, and start their own Xvfb, their
+# own headless sway (as an unprivileged user of their own when run as root),
+# and their own PipeWire and PulseAudio servers with a null sink.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

@@ -84,24 +84,26 @@ void CommandMap::runEntry(QAction *qa)
     }
 }
 
-CommandMap::ShortcutTarget CommandMap::findShortcut(quint16 value) const
+CommandMap::ShortcutTarget CommandMap::findShortcut(PressedKey key) const
 {
-    if (value == 0)
-        return {};
+    auto matches = [key](const Action *a, quint16 shortcut) {
+        const quint16 value = a && a->oncePerPress() ? key.place : key.label;
+        return value != 0 && shortcut == value;
+    };
     // Pop-up menu entries first, then the actions in list order: the lower
     // note code wins a shared key.
     for (const MenuEntry &e : m_menuEntries)
-        if ((e.linked ? e.linked->shortcut() : e.shortcut) == value)
+        if (matches(e.linked, e.linked ? e.linked->shortcut() : e.shortcut))
             return {&e, nullptr};
     for (Action *a : m_actionList)
-        if (a->shortcut() == value)
+        if (matches(a, a->shortcut()))
             return {nullptr, a};
     return {};
 }
 
-bool CommandMap::dispatchShortcut(quint16 value)
+bool CommandMap::dispatchKey(PressedKey key)
 {
-    const ShortcutTarget t = findShortcut(value);
+    const ShortcutTarget t = findShortcut(key);
     if (t.entry) {
         // A hidden or disabled entry takes the key but does not fire.
         if (t.entry->qaction->isEnabled())
@@ -115,15 +117,15 @@ bool CommandMap::dispatchShortcut(quint16 value)
     return false;
 }
 
-bool CommandMap::isShortcutBound(quint16 value) const
+bool CommandMap::isKeyBound(PressedKey key) const
 {
-    const ShortcutTarget t = findShortcut(value);
+    const ShortcutTarget t = findShortcut(key);
     return t.entry || t.action;
 }
 
-bool CommandMap::playsOncePerPress(quint16 value) const
+bool CommandMap::playsOncePerPress(PressedKey key) const
 {
-    const ShortcutTarget t = findShortcut(value);
+    const ShortcutTarget t = findShortcut(key);
     return t.action && t.action->oncePerPress();
 }
 

@@ -38,12 +38,23 @@ public:
     // An entry that shows and runs an action (named "menu-" + the action's id).
     QAction *addEntry(QMenu *menu, Action *linked, const QString &ownCaption = QString());
 
-    // Runs the command bound to a shortcut value: pop-up menu entries first,
-    // then the actions in list order. False when nothing matched.
-    bool dispatchShortcut(quint16 value);
-    bool isShortcutBound(quint16 value) const;
+    // A key press read both ways (settings/VirtualKeys.h): as a command
+    // shortcut, by its label, and as a note key, by its place. Actions that
+    // run once per press (the notes) answer to the place, the rest and the
+    // pop-up menu's own entries to the label.
+    struct PressedKey {
+        quint16 label = 0;
+        quint16 place = 0;
+    };
+    // Runs the command bound to a key: pop-up menu entries first, then the
+    // actions in list order. False when nothing matched.
+    bool dispatchKey(PressedKey key);
+    bool isKeyBound(PressedKey key) const;
     // The key runs an action that a held key runs only once (a note).
-    bool playsOncePerPress(quint16 value) const;
+    bool playsOncePerPress(PressedKey key) const;
+    // The same for a value that reads the same both ways.
+    bool dispatchShortcut(quint16 value) { return dispatchKey({value, value}); }
+    bool isShortcutBound(quint16 value) const { return isKeyBound({value, value}); }
     // Runs an action as the menu would: through the general error handler.
     void run(const QString &id);
     void popup(const QPoint &globalPos);
@@ -59,7 +70,7 @@ private:
         const MenuEntry *entry = nullptr;
         Action *action = nullptr;
     };
-    ShortcutTarget findShortcut(quint16 value) const;
+    ShortcutTarget findShortcut(PressedKey key) const;
     void runEntry(QAction *qa);
 
     QWidget *m_owner;

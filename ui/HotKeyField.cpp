@@ -1,6 +1,7 @@
 #include "ui/HotKeyField.h"
 
 #include "settings/VirtualKeys.h"
+#include "ui/KeyLabels.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,7 +22,8 @@ std::optional<std::uint16_t> shortcutFromKeyEvent(const QKeyEvent *event)
         }
     }
 #endif
-    return shortcutFromKey(event->key(), event->modifiers(), event->nativeScanCode());
+    // The fields hold note keys: places on the board.
+    return noteKeyFromKey(event->key(), event->modifiers(), event->nativeScanCode());
 }
 
 HotKeyField::HotKeyField(QWidget *parent)
@@ -46,7 +48,7 @@ void HotKeyField::setValue(std::uint32_t value)
 
 void HotKeyField::showValue()
 {
-    setText(shortcutText(m_value));
+    setText(shortcutText(m_value, keyLabels()));
     setCursorPosition(static_cast<int>(text().size()));
 }
 
@@ -64,6 +66,10 @@ bool HotKeyField::event(QEvent *e)
     case QEvent::KeyRelease:
         keyReleaseEvent(static_cast<QKeyEvent *>(e));
         return true;
+    case QEvent::Show:
+        // The user may have switched layouts since the value was shown.
+        showValue();
+        return QLineEdit::event(e);
     default:
         return QLineEdit::event(e);
     }
@@ -72,6 +78,7 @@ bool HotKeyField::event(QEvent *e)
 void HotKeyField::keyPressEvent(QKeyEvent *e)
 {
     e->accept();
+    learnKeyLabel(e);
     if (isModifierKey(e->key())) {
         const std::uint16_t bits = shortcutModifierBits(e->modifiers());
         if (bits) {

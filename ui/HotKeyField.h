@@ -1,6 +1,7 @@
 #pragma once
 // A key field: whatever key is pressed in it, with whatever modifiers (Tab,
-// Esc, Enter and the F keys included), becomes its shortcut value. Pressing
+// Esc, Enter and the F keys included), becomes its shortcut value, shown by
+// the label the user's layout gives the key. Pressing
 // modifiers alone shows them until a key follows; released, the field shows
 // its value again.
 #include <QLineEdit>
@@ -11,8 +12,9 @@ class QKeyEvent;
 
 namespace sev {
 
-// The shortcut value of a key event (see settings/VirtualKeys.h), with the
-// platform's own key information where it has some.
+// The shortcut value of a key event as a note key (its place, see
+// settings/VirtualKeys.h), with the platform's own key information where it
+// has some.
 std::optional<std::uint16_t> shortcutFromKeyEvent(const QKeyEvent *event);
 
 class HotKeyField : public QLineEdit {

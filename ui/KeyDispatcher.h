@@ -3,18 +3,24 @@
 // key press before any control of the main window does, notes when it
 // arrived (the cause time of the sound), and runs the command bound to it
 // through the command map: pop-up menu entries, then the actions, else the
-// key goes on to the focused control. It also opens the pop-up menu on a
-// right click anywhere on the window.
+// key goes on to the focused control. A held note key plays once: the
+// dispatcher knows which keys are down, and forgets them when the window
+// loses the activation (their releases go elsewhere). It also opens the
+// pop-up menu on a right click anywhere on the window.
 #include "base/TimeBase.h"
+#include "ui/CommandMap.h"
 
 #include <QObject>
+#include <QHash>
+#include <QSet>
 #include <functional>
+#include <optional>
+
+class QKeyEvent;
 
 class QWidget;
 
 namespace sev {
-
-class CommandMap;
 
 // The time of the input event being handled (the key or mouse press that
 // caused the current command), or now when there is none.
@@ -43,6 +49,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static std::optional<CommandMap::PressedKey> pressedKey(const QKeyEvent *ke);
+    // The key held down: its native key code, or the key when there is none.
+    static int heldKeyId(const QKeyEvent *ke);
+    // Whether a key press repeats a press still held (notes it held).
+    bool isRepeat(const QKeyEvent *ke);
     bool inWindow(QObject *watched) const;
 
     QWidget &m_window;
@@ -50,6 +61,12 @@ private:
     CommandMap &m_commands;
     CauseTime &m_cause;
     std::function<void()> m_beforeInput;
+    // Keys pressed in the window and not let go, as far as we heard.
+    QSet<int> m_held;
+    // When each key was last let go (the platform's event time).
+    QHash<int, quint64> m_releasedAt;
+    // The window lost the activation since the last key press.
+    bool m_focusLost = false;
 };
 
 } // namespace sev

@@ -14,6 +14,7 @@
 #include "ui/NoteListView.h"
 #include "ui/QtEventLoop.h"
 #include "ui/ViewScale.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -422,8 +423,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_padDragging = true;
             QtEventLoop::modalClock().begin(SteadyClock::now());
             // The window catches up with the pointer first: a window
-            // manager's move goes on from where the pointer is now.
-            move(m_dragStartWindow + travelled);
+            // manager's move goes on from where the pointer is now. (A
+            // compositor without global positions takes it from the press.)
+            if (canPlaceWindows())
+                move(m_dragStartWindow + travelled);
             QWindow *w = windowHandle();
             m_systemMove = w && w->startSystemMove();
             m_lastDragMove = SteadyClock::now();
@@ -443,6 +446,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_padPressed = false;
         endPadDrag();
         break;
+    case QEvent::Enter:
+        // A Wayland compositor takes the pointer away for its move and
+        // gives it back, over the pad that moved with it, as the button is
+        // let go; the window never hears of its move otherwise.
+        if (m_padDragging && m_systemMove && !canPlaceWindows())
+            endPadDrag();
+        break;
     default:
         break;
     }
@@ -456,8 +466,10 @@ void MainWindow::endPadDrag()
     m_padDragging = false;
     // The window manager's move ends with a button release that only it
     // sees: unless it ended as we got pointer and keyboard back (now), the
-    // drag lasted until the window last moved.
-    const TimePoint end = m_systemMove && !m_regainedInput ? m_lastDragMove : SteadyClock::now();
+    // drag lasted until the window last moved. A Wayland window hears of no
+    // move: its drag ends now, with the pointer's return.
+    const TimePoint end =
+        m_systemMove && !m_regainedInput && canPlaceWindows() ? m_lastDragMove : SteadyClock::now();
     m_systemMove = false;
     m_regainedInput = false;
     QtEventLoop::modalClock().end(end);

@@ -7,7 +7,9 @@
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
 #include "ui/ColorConv.h"
+#include "settings/VirtualKeys.h"
 #include "ui/ErrorHandler.h"
+#include "ui/KeyLabels.h"
 #include "ui/NoteListView.h"
 
 #include <QCheckBox>
@@ -113,9 +115,11 @@ void MainWindow::appDeactivated()
 void MainWindow::noteMouseEnter(int code)
 {
     PadButton *b = m_ui.noteButtons[code];
-    // The note's pitch as the tuning makes it, then its key.
+    // The note's pitch as the tuning makes it, then its key: the stored
+    // value and the key as the user's layout labels it.
+    const quint16 key = m_noteActions[code]->shortcut();
     b->setToolTip(pitchText(m_window.NoteTuning, code) + QLatin1Char('\n') + QStringLiteral("Kısayol -> ")
-                  + QString::number(m_noteActions[code]->shortcut()));
+                  + QString::number(key) + QStringLiteral(" (") + shortcutText(key, keyLabels()) + QLatin1Char(')'));
     QFont f = b->font();
     f.setBold(true);
     f.setUnderline(true);

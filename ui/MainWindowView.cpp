@@ -73,7 +73,8 @@ void MainWindow::scaleBy(int m, int d)
     setFixedSize(mulDiv(width(), m, d), mulDiv(height(), m, d));
     if (!m_frameKnown)
         m_pendingScales.append({m, d});
-    move(topLeft);
+    if (canPlaceWindows())
+        move(topLeft);
     if (wasVisible)
         show();
 }

@@ -6,8 +6,15 @@
 
 namespace sev {
 
+bool canPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void centreOnScreen(QWidget *window)
 {
+    if (!canPlaceWindows())
+        return;
     QWidget *owner = window->parentWidget() ? window->parentWidget() : window;
     QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)

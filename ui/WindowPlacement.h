@@ -5,8 +5,14 @@ class QWidget;
 
 namespace sev {
 
+// False where the windowing system places top-level windows itself and has
+// no global position to set (Wayland): there a move is not made at all,
+// rather than left to a platform that would only pretend it happened.
+bool canPlaceWindows();
+
 // Centres the window's outer frame on the available area of its screen
-// (its owner's screen for an owned window).
+// (its owner's screen for an owned window); nothing where windows cannot
+// be placed.
 void centreOnScreen(QWidget *window);
 // Shows the window, centred the first time (`placed` remembers it), or only
 // brings it to the front when it is already visible.

@@ -78,6 +78,75 @@ TEST(VirtualKeys, KeyPressesToValues)
             << std::hex << c.key << " scan " << std::dec << c.scan;
 }
 
+TEST(VirtualKeys, NoteKeysArePlacesAndCommandsFollowTheLabel)
+{
+    // The key a layout gives, at an X key code (evdev code + 8): as a note
+    // key the place decides, as a command shortcut the label, except for the
+    // digit row and the punctuation keys, which are places both ways.
+    struct Case { const char *board; int key; Qt::KeyboardModifiers mods; std::uint32_t scan; std::uint16_t note; std::uint16_t command; };
+    const Qt::KeyboardModifiers none;
+    const Case cases[] = {
+        {"us", Qt::Key_A, none, 38, 'A', 'A'},
+        {"us", Qt::Key_Semicolon, none, 47, 186, 186},
+        {"tr", 0x15E, none, 47, 186, 186},                     // Ş
+        {"tr", Qt::Key_I, none, 48, 222, 222},                 // i right of Ş
+        {"tr", 0x131, none, 31, 'I', 'I'},                     // ı at the US I
+        {"fr", Qt::Key_Q, none, 38, 'A', 'Q'},
+        {"fr", Qt::Key_A, none, 24, 'Q', 'A'},
+        {"fr", Qt::Key_Z, none, 25, 'W', 'Z'},
+        {"fr", Qt::Key_M, none, 47, 186, 186},
+        {"fr", Qt::Key_A, Qt::ControlModifier, 24, 0x4000 | 'Q', 0x4000 | 'A'},
+        {"de", Qt::Key_Z, none, 29, 'Y', 'Z'},
+        {"de", Qt::Key_Odiaeresis, none, 47, 186, 186},
+        {"trf", Qt::Key_U, none, 38, 'A', 'U'},
+        {"trf", Qt::Key_I, none, 39, 'S', 'I'},
+        {"trf", Qt::Key_L, none, 46, 'L', 'L'},
+        {"trf", Qt::Key_Y, none, 47, 186, 186},
+        {"trf", Qt::Key_F, none, 24, 'Q', 'F'},
+        // A virtual keyboard's own keymap (wtype numbers its keys from 9):
+        // its key codes are no places, and a letter there stays the letter.
+        {"wtype", Qt::Key_H, none, 9, 'H', 'H'},
+        {"wtype", Qt::Key_J, none, 10, 'J', 'J'},
+        {"wtype", Qt::Key_K, none, 11, 'K', 'K'},
+        // No key code: the key itself.
+        {"synthetic", Qt::Key_Q, none, 0, 'Q', 'Q'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.board);
+        EXPECT_EQ(noteKeyFromKey(c.key, c.mods, c.scan), std::optional<std::uint16_t>(c.note)) << c.scan;
+        EXPECT_EQ(shortcutFromKey(c.key, c.mods, c.scan), std::optional<std::uint16_t>(c.command)) << c.scan;
+    }
+    EXPECT_FALSE(noteKeyFromKey(Qt::Key_Shift, Qt::ShiftModifier, 50).has_value());
+    // The keypad is never a letter's place.
+    EXPECT_EQ(noteKeyFromKey(Qt::Key_1, Qt::KeypadModifier, 87), std::optional<std::uint16_t>(0x61));
+}
+
+TEST(VirtualKeys, PlacedKeysAreShownByTheLayoutsLabel)
+{
+    // A French board: A and Q swapped, M right of L.
+    const auto azerty = [](std::uint8_t code) -> QString {
+        switch (code) {
+        case 24: return QStringLiteral("A");
+        case 38: return QStringLiteral("Q");
+        case 47: return QStringLiteral("M");
+        default: return {};
+        }
+    };
+    struct Case { std::uint16_t value; const char16_t *text; };
+    const Case cases[] = {
+        {'A', u"Q"}, {'Q', u"A"}, {186, u"M"}, {0x6000 | 'Q', u"Ctrl+Shift+A"},
+        {'W', u"W"},        // a place the lookup does not know keeps its US name
+        {112, u"F1"},       // not a place
+        {0, u"Yok"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shortcutText(c.value, azerty), QString::fromUtf16(c.text)) << c.value;
+    EXPECT_EQ(placeOfShortcut('A'), 38);
+    EXPECT_EQ(placeOfShortcut(0x4000 | 186), 47);
+    EXPECT_EQ(placeOfShortcut('1'), 10);
+    EXPECT_EQ(placeOfShortcut(112), 0);
+}
+
 TEST(VirtualKeys, ModifiersAloneAndUnknownKeysGiveNoValue)
 {
     for (int key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta})

@@ -3,7 +3,9 @@
 #include "ui/PadButton.h"
 #include "ui/KeyDialog.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +129,21 @@ TEST_F(KeyDialogFixture, TypedKeyIsSavedReadBackAndApplied)
     EXPECT_TRUE(fileBytes().startsWith("24641\r\n"));
     auto next = create();
     EXPECT_EQ(actionKeys[0], 24641);
+}
+
+TEST_F(KeyDialogFixture, FieldTakesTheKeysPlace)
+{
+    // On a French board the key at W's place types "z": the field holds the
+    // place (87, as on a US board).
+    auto dlg = create();
+    dlg->show();
+    HotKeyField *field = dlg->keyFields[0];
+    field->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, 25, 0x7a, 0, QStringLiteral("z"));
+    QApplication::sendEvent(field, &press);
+    EXPECT_EQ(field->value(), 87);
+    QTest::mouseClick(dlg->saveButton, Qt::LeftButton);
+    EXPECT_EQ(actionKeys[0], 87);
 }
 
 TEST_F(KeyDialogFixture, FieldTakesEveryKeyTabAndEscIncluded)

@@ -145,6 +145,52 @@ TEST(MainWindow, HeldKeyPlaysOnceAndNoteKeysNeverReachTheList)
     EXPECT_EQ(f.ui().noteListView->selectedIndex(), 1);
 }
 
+TEST(MainWindow, AHeldNoteKeyIsForgottenWhenTheWindowLosesTheActivation)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    auto send = [&f](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0, QStringLiteral("a"), repeat);
+        QApplication::sendEvent(&f, &e);
+    };
+    // Repeats that the platform does not flag are repeats all the same.
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyPress, false);
+    EXPECT_EQ(w.sink.calls.size(), 1u);
+    send(QEvent::KeyRelease, false);
+    send(QEvent::KeyPress, false);
+    EXPECT_EQ(w.sink.calls.size(), 2u);
+    // Held while the window lost the activation, the key was let go
+    // elsewhere; the next press plays even when the platform still calls it
+    // a repeat (Qt's X11 platform does, after repeats it lost the end of).
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&f, &deactivate);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
+}
+
+TEST(MainWindow, AnXRepeatThatQtDidNotFlagDoesNotReplayTheNote)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    auto send = [&f](QEvent::Type type, quint64 time) {
+        QKeyEvent e(type, Qt::Key_S, Qt::NoModifier, 39, 0x73, 0, QStringLiteral("s"));
+        e.setTimestamp(time);
+        QApplication::sendEvent(&f, &e);
+    };
+    send(QEvent::KeyPress, 1000);
+    // The server's repeat: a release and a press of one instant, unflagged.
+    send(QEvent::KeyRelease, 1660);
+    send(QEvent::KeyPress, 1660);
+    EXPECT_EQ(w.sink.calls.size(), 1u);
+    // Let go, and pressed again a moment later: a new press.
+    send(QEvent::KeyRelease, 1700);
+    send(QEvent::KeyPress, 1790);
+    EXPECT_EQ(w.sink.calls.size(), 2u);
+}
+
 TEST(MainWindow, NoteKeysWinOverMnemonics)
 {
     Window w;
@@ -162,6 +208,32 @@ TEST(MainWindow, NoteKeysWinOverMnemonics)
     w.key(Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(w.sink.calls.size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().autoRecord->isChecked(); }, 1000));
+}
+
+TEST(MainWindow, NoteKeysArePlacesAndCommandKeysLabels)
+{
+    Window w;
+    MainWindow &f = *w.form;
+    // Key events as a board reports them: the key, its X key code, its text.
+    auto press = [&f](Qt::Key key, Qt::KeyboardModifiers mods, quint32 code, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, code, 0, 0, text);
+        QApplication::sendEvent(&f, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, code, 0, 0, text);
+        QApplication::sendEvent(&f, &up);
+    };
+    // AZERTY: "q" at A's place is DO-K, "a" at Q's place SOL-, "m" right
+    // of L RE-İ.
+    press(Qt::Key_Q, Qt::NoModifier, 38, QStringLiteral("q"));
+    press(Qt::Key_A, Qt::NoModifier, 24, QStringLiteral("a"));
+    press(Qt::Key_M, Qt::NoModifier, 47, QStringLiteral("m"));
+    ASSERT_EQ(w.sink.calls.size(), 3u);
+    EXPECT_EQ(w.sink.calls[0].code, 0);
+    EXPECT_EQ(w.sink.calls[1].code, 10);
+    EXPECT_EQ(w.sink.calls[2].code, 9);
+    // Dvorak has L at the US P's place: Ctrl+L is still the list toggle.
+    press(Qt::Key_L, Qt::ControlModifier, 33, QString());
+    EXPECT_EQ(f.outerSize().height(), 400);
+    EXPECT_EQ(w.sink.calls.size(), 3u);
 }
 
 TEST(MainWindow, HeldCommandKeysRepeat)
@@ -255,21 +327,21 @@ TEST(MainWindow, HoverHintNamesThePitchAndShowsTheShortcutValue)
     MainWindow &f = *w.form;
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(f.ui().noteButtons[4], &enter);
-    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("SOL-K, 196.0 Hz\nKısayol -> 71"));
+    EXPECT_EQ(f.ui().noteButtons[4]->toolTip(), QString::fromUtf8("SOL-K, 196.0 Hz\nKısayol -> 71 (G)"));
     EXPECT_TRUE(f.ui().noteButtons[4]->font().bold());
     EXPECT_TRUE(f.ui().noteButtons[4]->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.ui().noteButtons[4], &leave);
     EXPECT_FALSE(f.ui().noteButtons[4]->font().bold());
     QApplication::sendEvent(f.ui().noteButtons[9], &enter);
-    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("RE-İ, 293.7 Hz\nKısayol -> 186"));
+    EXPECT_EQ(f.ui().noteButtons[9]->toolTip(), QString::fromUtf8("RE-İ, 293.7 Hz\nKısayol -> 186 (Ş)"));
     // A tuning changed while the pointer rests on a note renames its pitch at once.
     Tuning t = ussakTuning();
     t.ahenk = -200.0;
     QApplication::sendEvent(f.ui().noteButtons[6], &enter);
     f.ui().noteButtons[6]->setAttribute(Qt::WA_UnderMouse, true);
     f.setTuning(t);
-    EXPECT_EQ(f.ui().noteButtons[6]->toolTip(), QString::fromUtf8("Sİ, 2 koma bemol, 214.3 Hz\nKısayol -> 74"));
+    EXPECT_EQ(f.ui().noteButtons[6]->toolTip(), QString::fromUtf8("Sİ, 2 koma bemol, 214.3 Hz\nKısayol -> 74 (J)"));
 }
 
 TEST(MainWindow, PlaybackFlashesButtonsAndReturnsToIdle)
