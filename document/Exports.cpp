@@ -1,5 +1,6 @@
 #include "document/Exports.h"
 
+#include "core/Errors.h"
 #include "document/MidiFile.h"
 #include "document/NoteFile.h"
 #include "document/SoundFile.h"
@@ -26,6 +27,20 @@ int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning)
         return openMidiFile(list, path, tuning);
     openNoteFile(list, path);
     return 0;
+}
+
+bool isOutsideTunePath(const QString &path)
+{
+    return isMidiPath(path);
+}
+
+std::vector<WrittenNote> readWrittenNotes(const QString &path)
+{
+    try {
+        return writtenNotesOfMidi(readWholeFile(path), path);
+    } catch (const std::bad_alloc &) {
+        throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+    }
 }
 
 void writeAs(const NoteList &list, const QString &path, FileKind kind, const Tuning &tuning)

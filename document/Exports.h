@@ -3,6 +3,7 @@
 // note-list file, a MIDI file, or a sound file.
 #include "core/Tuning.h"
 #include "document/NoteList.h"
+#include "document/TuneFit.h"
 
 #include <QString>
 #include <optional>
@@ -19,6 +20,13 @@ std::optional<FileKind> fileKindOf(const QString &path);
 // pitch (0 for a note list). On error the lists stay as they were. A MIDI
 // file's notes go to the nearest note as `tuning` pitches them.
 int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning = {});
+
+// True for the files of other programs whose notes are fitted to the pad
+// (MIDI files).
+bool isOutsideTunePath(const QString &path);
+// The notes of such a file as written. Throws CommandError naming the file
+// when it cannot be read or is not a file of its kind.
+std::vector<WrittenNote> readWrittenNotes(const QString &path);
 
 // Writes the numeric list as a file of that kind through the atomic writer,
 // at the pitches of `tuning` (sound and MIDI files).

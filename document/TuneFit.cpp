@@ -186,6 +186,15 @@ PadFit fitToPad(const std::vector<WrittenNote> &notes)
     return fit;
 }
 
+PadFit bestFit(const std::vector<WrittenNote> &notes, const Tuning &current)
+{
+    PadFit fit = fitToPad(notes);
+    MappedTune today = mapToNearest(notes, current);
+    if (today.inPlace >= fit.tune.inPlace)
+        return PadFit{current, 0, std::move(today)};
+    return fit;
+}
+
 QString countWithSuffix(int n)
 {
     // The suffix follows the last word read aloud: its last vowel, and an

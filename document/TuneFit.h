@@ -55,6 +55,10 @@ struct PadFit {
 // The fit described above. An empty tune fits the equal tuning.
 PadFit fitToPad(const std::vector<WrittenNote> &notes);
 
+// The fit, unless today's mapping under `current` puts as many notes at
+// their place: then today's mapping, with `current` as its tuning.
+PadFit bestFit(const std::vector<WrittenNote> &notes, const Tuning &current);
+
 // What the status line says of a fit, e.g.
 // "474 nota: 468'i yerinde, 6'sı taşındı · ahenk +5 · Sİ −2 koma".
 QString fitText(const PadFit &fit);

@@ -3,6 +3,7 @@
 #include "document/TuneFit.h"
 #include "core/NoteTable.h"
 #include "document/MidiFile.h"
+#include "tests/support/MidiFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,72 +13,17 @@ using namespace sev;
 
 namespace {
 
-constexpr double Koma = KomaCents / 100.0; // in semitones
-
-QByteArray hx(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-QByteArray be32(quint32 v)
-{
-    QByteArray b;
-    for (int s = 24; s >= 0; s -= 8)
-        b.append(char((v >> s) & 0xFF));
-    return b;
-}
-
-// A Hüseyni phrase on La with its Si two komas flat, at the pad's own
-// pitches (MIDI semitones), with the pause before each note.
-struct Step {
-    double pitch;
-    int pause;
-};
-const Step kPhrase[] = {{57, 0},   {59 - 2 * Koma, 250}, {60, 250}, {62, 250}, {64, 500}, {62, 125},
-                        {60, 125}, {59 - 2 * Koma, 250}, {57, 250}, {55, 500}, {53, 250}, {52, 250},
-                        {50, 500}, {52, 250}, {57, 750}};
+const std::vector<sevtest::BentNote> kPhrase = sevtest::huseyniPhrase();
 
 std::vector<WrittenNote> phrase(double shift)
 {
     std::vector<WrittenNote> out;
     std::int64_t ms = 0;
-    for (const Step &s : kPhrase) {
+    for (const sevtest::BentNote &s : kPhrase) {
         ms += s.pause;
         out.push_back({ms, s.pitch + shift, -1});
     }
     return out;
-}
-
-// The phrase as a notation program writes it: each note a key with a bend
-// before it (bend range two semitones, the players' default), one tick a
-// millisecond.
-QByteArray phraseMidi(int shift)
-{
-    QByteArray body;
-    int pending = 0;
-    const auto delta = [&](int ms) {
-        QByteArray b(1, char(ms & 0x7F));
-        for (int v = ms >> 7; v; v >>= 7)
-            b.prepend(char(0x80 | (v & 0x7F)));
-        body += b;
-    };
-    int previousKey = -1;
-    for (const Step &s : kPhrase) {
-        const double pitch = s.pitch + shift;
-        const int key = int(std::lround(pitch));
-        const int bend = 8192 + int(std::lround((pitch - key) / 2.0 * 8192));
-        delta(pending + s.pause);
-        pending = 0;
-        if (previousKey >= 0) {
-            body += char(0x80) + QByteArray(1, char(previousKey)) + QByteArray(1, 0);
-            delta(0);
-        }
-        body += char(0xE0) + QByteArray(1, char(bend & 0x7F)) + QByteArray(1, char(bend >> 7));
-        delta(0);
-        body += char(0x90) + QByteArray(1, char(key)) + QByteArray(1, 100);
-        previousKey = key;
-    }
-    delta(400);
-    body += char(0x80) + QByteArray(1, char(previousKey)) + QByteArray(1, 0);
-    body += hx("00 FF 2F 00");
-    return QByteArray("MThd") + be32(6) + hx("0000 0001 E728") + "MTrk" + be32(quint32(body.size())) + body;
 }
 
 // The pitch the pad sounds for each mapped note, less the written pitch:
@@ -107,8 +53,8 @@ TEST(TuneFit, ATuneTwoOctavesAboveWithKomaBendsKeepsItsIntervals)
         {27, "15 nota: hepsi yerinde · ahenk +3 · Sİ −2 koma", 3},
     };
     for (const auto &c : cases) {
-        const std::vector<WrittenNote> notes = writtenNotesOfMidi(phraseMidi(c.shift), QStringLiteral("h.mid"));
-        ASSERT_EQ(notes.size(), std::size(kPhrase));
+        const std::vector<WrittenNote> notes = writtenNotesOfMidi(sevtest::bentTuneMidi(kPhrase, c.shift), QStringLiteral("h.mid"));
+        ASSERT_EQ(notes.size(), kPhrase.size());
         const PadFit fit = fitToPad(notes);
         EXPECT_EQ(fitText(fit).toStdString(), c.text) << c.shift;
         EXPECT_EQ(fit.octaves, 2);
