@@ -107,6 +107,11 @@ void MainWindow::openList()
             return;
     }
     stopPlaybackFirst();
+    if (isOutsideTunePath(fileName) && !m_window.CommandLineOpen) {
+        openOutsideTune(fileName);
+        focusList();
+        return;
+    }
     setEnabled(false);
     int moved = 0;
     try {
@@ -121,6 +126,44 @@ void MainWindow::openList()
         setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
     if (!m_window.CommandLineOpen)
         focusList();
+}
+
+void MainWindow::openOutsideTune(const QString &fileName)
+{
+    // Opened with today's mapping; the fitted tuning, when the user takes
+    // it, is one step on top, so that undo gives today's mapping back.
+    const std::vector<WrittenNote> notes = readWrittenNotes(fileName);
+    const Tuning current = m_window.NoteTuning;
+    MappedTune today = mapToNearest(notes, current);
+    const int moved = today.moved;
+    const PadFit fit = bestFit(notes, current);
+    if (fit.tune.noteLines == today.noteLines || fit.tuning == current) {
+        // Nothing to ask: today's mapping is as good, or the tuning is the
+        // fitted one already.
+        const bool fitted = fit.tune.noteLines != today.noteLines;
+        m_notes->assign(fitted ? fit.tune.noteLines : std::move(today.noteLines));
+        recountLabel();
+        setStatusText(fitted ? fitText(fit) : QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+        return;
+    }
+    m_notes->assign(std::move(today.noteLines));
+    recountLabel();
+    MsgResult answer;
+    {
+        ModalScope modal;
+        answer = dialogs().messageBox(
+            this,
+            QString::fromUtf8("Ezgi sazın perdelerine uyduruldu:\r%1\r\rUydurulan akort (ahenk ve perdeler) "
+                              "alınsın mı? Hayır derseniz her nota bugünkü akortta en yakın notaya taşınır.")
+                .arg(fitText(fit)),
+            QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+    }
+    if (answer != MsgResult::Yes) {
+        setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+        return;
+    }
+    m_history->retune(fit.tune.noteLines, current, fit.tuning);
+    setStatusText(fitText(fit));
 }
 
 void MainWindow::openFromCommandLine(const QString &fileName)
