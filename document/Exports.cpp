@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "document/MidiFile.h"
+#include "document/MusicXml.h"
 #include "document/NoteFile.h"
 #include "document/SoundFile.h"
 
@@ -25,18 +26,27 @@ int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning)
 {
     if (isMidiPath(path))
         return openMidiFile(list, path, tuning);
+    if (isMusicXmlPath(path)) {
+        MappedTune tune = mapToNearest(readWrittenNotes(path), tuning);
+        list.assign(std::move(tune.noteLines));
+        return tune.moved;
+    }
     openNoteFile(list, path);
     return 0;
 }
 
 bool isOutsideTunePath(const QString &path)
 {
-    return isMidiPath(path);
+    return isMidiPath(path) || isMusicXmlPath(path);
 }
 
 std::vector<WrittenNote> readWrittenNotes(const QString &path)
 {
     try {
+        if (isCompressedMusicXmlPath(path))
+            return writtenNotesOfMusicXml(musicXmlOfMxl(readWholeFile(path), path), path);
+        if (isMusicXmlPath(path))
+            return writtenNotesOfMusicXml(readWholeFile(path), path);
         return writtenNotesOfMidi(readWholeFile(path), path);
     } catch (const std::bad_alloc &) {
         throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));

@@ -15,14 +15,14 @@ enum class FileKind { NoteList, Midi, Wav, Flac };
 // By the name's ending (any case): .znl, .mid / .midi, .wav, .flac.
 std::optional<FileKind> fileKindOf(const QString &path);
 
-// Open into both lists: a MIDI file by its ending, anything else as a note
-// list. Returns how many notes of a MIDI file were moved to the nearest
-// pitch (0 for a note list). On error the lists stay as they were. A MIDI
-// file's notes go to the nearest note as `tuning` pitches them.
+// Open into both lists: a MIDI or MusicXML file by its ending, anything
+// else as a note list. Returns how many notes of such a file were moved to
+// the nearest pitch (0 for a note list). On error the lists stay as they
+// were. Their notes go to the nearest note as `tuning` pitches them.
 int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning = {});
 
 // True for the files of other programs whose notes are fitted to the pad
-// (MIDI files).
+// (MIDI and MusicXML files).
 bool isOutsideTunePath(const QString &path);
 // The notes of such a file as written. Throws CommandError naming the file
 // when it cannot be read or is not a file of its kind.

@@ -28,10 +28,19 @@ namespace sev {
 namespace {
 const QString kNoteFilter = QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)");
 const QString kMidiFilter = QString::fromUtf8("MIDI Dosyası (*.mid *.midi)");
+const QString kMusicXmlFilter = QString::fromUtf8("MusicXML Dosyası (*.musicxml *.xml *.mxl)");
 const QString kSoundFilter = QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)");
 const QString kTextFilter = QStringLiteral("Metin Belgesi (*.txt)");
 // The note commands that find no line to work on say so with one text.
 const QString kNothingToChange = QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı...");
+
+// The status after a tune from outside opened with today's mapping.
+QString openedText(const QString &fileName, int moved)
+{
+    return QString::fromUtf8("%1 Açıldı... Taşınan Nota: %2")
+        .arg(isMidiPath(fileName) ? QStringLiteral("MIDI") : QStringLiteral("MusicXML"))
+        .arg(moved);
+}
 
 QString recordingQuestion()
 {
@@ -99,7 +108,7 @@ void MainWindow::openList()
         return;
     QString fileName = m_openFileName;
     if (!m_window.CommandLineOpen) {
-        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter + QStringLiteral(";;") + kMidiFilter,
+        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter + QStringLiteral(";;") + kMidiFilter + QStringLiteral(";;") + kMusicXmlFilter,
                               QStringLiteral("znl"), QString()};
         ModalScope modal;
         fileName = dialogs().openFileName(this, req);
@@ -122,8 +131,8 @@ void MainWindow::openList()
     }
     setEnabled(true);
     recountLabel();
-    if (isMidiPath(fileName))
-        setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+    if (isOutsideTunePath(fileName))
+        setStatusText(openedText(fileName, moved));
     if (!m_window.CommandLineOpen)
         focusList();
 }
@@ -143,7 +152,7 @@ void MainWindow::openOutsideTune(const QString &fileName)
         const bool fitted = fit.tune.noteLines != today.noteLines;
         m_notes->assign(fitted ? fit.tune.noteLines : std::move(today.noteLines));
         recountLabel();
-        setStatusText(fitted ? fitText(fit) : QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+        setStatusText(fitted ? fitText(fit) : openedText(fileName, moved));
         return;
     }
     m_notes->assign(std::move(today.noteLines));
@@ -159,7 +168,7 @@ void MainWindow::openOutsideTune(const QString &fileName)
             QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
     }
     if (answer != MsgResult::Yes) {
-        setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+        setStatusText(openedText(fileName, moved));
         return;
     }
     m_history->retune(fit.tune.noteLines, current, fit.tuning);

@@ -108,6 +108,27 @@ TEST_F(CommandLineTest, AMidiTuneIsFittedUnlessAskedNotTo)
     EXPECT_TRUE(sev::readWholeFile(path("kept.znl")).startsWith("10=0\r\n10=250\r\n"));
 }
 
+TEST_F(CommandLineTest, AMusicXmlTuneIsFittedLikeAMidiOne)
+{
+    // A La, a Si half a semitone flat, a Do, two octaves above the pad, at
+    // the default 120 quarters a minute.
+    QByteArray notes;
+    for (const char *n : {"<step>A</step><octave>5</octave>", "<step>B</step><alter>-0.5</alter><octave>5</octave>",
+                          "<step>C</step><octave>6</octave>"})
+        notes += QByteArray("<note><pitch>") + n + "</pitch><duration>1</duration></note>";
+    write("high.musicxml", "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure>"
+                           "<attributes><divisions>1</divisions></attributes>" + notes + "</measure></part></score-partwise>");
+    const Outcome r = sevrinto({QStringLiteral("--export"), path("high.musicxml"), path("high.znl")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("3 nota: hepsi yerinde · Sİ −2 koma\n"));
+    EXPECT_EQ(sev::readWholeFile(path("high.znl")), QByteArray("05=0\r\n06=500\r\n08=500\r\n"));
+
+    write("broken.xml", "<score-partwise><part");
+    const Outcome broken = sevrinto({QStringLiteral("--export"), path("broken.xml"), path("b.znl")});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("is not a MusicXML file that can be read"))) << broken.err.toStdString();
+}
+
 TEST_F(CommandLineTest, FailuresSayWhyAndLeaveNothingBehind)
 {
     write("tune.znl", "00=0\r\n");
