@@ -27,7 +27,7 @@ int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning)
     if (isMidiPath(path))
         return openMidiFile(list, path, tuning);
     if (isMusicXmlPath(path)) {
-        MappedTune tune = mapToNearest(readWrittenNotes(path), tuning);
+        MappedTune tune = mapToNearest(*readWrittenNotes(path), tuning);
         list.assign(std::move(tune.noteLines));
         return tune.moved;
     }
@@ -40,14 +40,24 @@ bool isOutsideTunePath(const QString &path)
     return isMidiPath(path) || isMusicXmlPath(path);
 }
 
-std::vector<WrittenNote> readWrittenNotes(const QString &path)
+std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, const PartChooser &choose)
 {
     try {
-        if (isCompressedMusicXmlPath(path))
-            return writtenNotesOfMusicXml(musicXmlOfMxl(readWholeFile(path), path), path);
-        if (isMusicXmlPath(path))
-            return writtenNotesOfMusicXml(readWholeFile(path), path);
-        return writtenNotesOfMidi(readWholeFile(path), path);
+        if (!isMusicXmlPath(path))
+            return writtenNotesOfMidi(readWholeFile(path), path);
+        const QByteArray xml = isCompressedMusicXmlPath(path) ? musicXmlOfMxl(readWholeFile(path), path)
+                                                               : readWholeFile(path);
+        QString part;
+        if (choose) {
+            const QList<ScorePart> parts = scoreParts(xml, path);
+            if (parts.size() > 1) {
+                const std::optional<int> picked = choose(parts);
+                if (!picked)
+                    return std::nullopt;
+                part = parts.value(*picked).id;
+            }
+        }
+        return writtenNotesOfMusicXml(xml, path, part);
     } catch (const std::bad_alloc &) {
         throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
     }

@@ -3,7 +3,10 @@
 // note-list file, a MIDI file, or a sound file.
 #include "core/Tuning.h"
 #include "document/NoteList.h"
+#include "document/MusicXml.h"
 #include "document/TuneFit.h"
+
+#include <functional>
 
 #include <QString>
 #include <optional>
@@ -24,9 +27,14 @@ int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning = {});
 // True for the files of other programs whose notes are fitted to the pad
 // (MIDI and MusicXML files).
 bool isOutsideTunePath(const QString &path);
-// The notes of such a file as written. Throws CommandError naming the file
-// when it cannot be read or is not a file of its kind.
-std::vector<WrittenNote> readWrittenNotes(const QString &path);
+// Picks the part to read of a score with several: its index in `parts`, or
+// nothing to open nothing.
+using PartChooser = std::function<std::optional<int>(const QList<ScorePart> &parts)>;
+// The notes of such a file as written: of a score with several parts, the
+// part `choose` picks (without it, the first). Nothing when the choice was
+// cancelled. Throws CommandError naming the file when it cannot be read or
+// is not a file of its kind.
+std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, const PartChooser &choose = {});
 
 // Writes the numeric list as a file of that kind through the atomic writer,
 // at the pitches of `tuning` (sound and MIDI files).

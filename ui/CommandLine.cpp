@@ -61,13 +61,13 @@ int runExport(const QString &input, const QString &output, bool fit, QTextStream
         } else if (fit) {
             // The fitted tuning goes with the notes into a sound or MIDI
             // file; the user's settings stay as they are.
-            const PadFit chosen = bestFit(readWrittenNotes(input), tuning);
+            const PadFit chosen = bestFit(*readWrittenNotes(input), tuning);
             list.assign(chosen.tune.noteLines);
             writeAs(list, output, *kind, chosen.tuning);
             out << fitText(chosen) << '\n';
             out.flush();
         } else {
-            const MappedTune tune = mapToNearest(readWrittenNotes(input), tuning);
+            const MappedTune tune = mapToNearest(*readWrittenNotes(input), tuning);
             list.assign(tune.noteLines);
             writeAs(list, output, *kind, tuning);
             if (tune.moved > 0) {

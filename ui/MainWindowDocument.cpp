@@ -141,7 +141,17 @@ void MainWindow::openOutsideTune(const QString &fileName)
 {
     // Opened with today's mapping; the fitted tuning, when the user takes
     // it, is one step on top, so that undo gives today's mapping back.
-    const std::vector<WrittenNote> notes = readWrittenNotes(fileName);
+    const auto chosen = readWrittenNotes(fileName, [this](const QList<ScorePart> &parts) {
+        // Numbered, so that two parts of one name stay two choices.
+        QStringList items;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            items.append(QStringLiteral("%1. %2").arg(i + 1).arg(parts[i].name.isEmpty() ? parts[i].id : parts[i].name));
+        return dialogs().chooseItem(this, QString::fromUtf8("Aç"),
+                                    QString::fromUtf8("Notada birden çok bölüm var. Hangisi açılsın?"), items);
+    });
+    if (!chosen)
+        return;
+    const std::vector<WrittenNote> &notes = *chosen;
     const Tuning current = m_window.NoteTuning;
     MappedTune today = mapToNearest(notes, current);
     const int moved = today.moved;

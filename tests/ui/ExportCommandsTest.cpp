@@ -178,6 +178,38 @@ TEST_F(Export, OpenFitsAMidiTuneWhenTheUserTakesTheFittedTuningAndUndoGivesItBac
     EXPECT_EQ(form->statusText(), fitted);
 }
 
+TEST_F(Export, OpenAsksWhichPartOfAScoreWithSeveral)
+{
+    const auto part = [](const char *id, const char *step) {
+        return QByteArray("<part id=\"") + id + "\"><measure><attributes><divisions>1</divisions></attributes>"
+            + "<note><pitch><step>" + step + "</step><octave>3</octave></pitch><duration>1</duration></note>"
+            + "<note><pitch><step>" + step + "</step><octave>4</octave></pitch><duration>1</duration></note>"
+            + "</measure></part>";
+    };
+    {
+        QFile f(path("two.musicxml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<score-partwise><part-list><score-part id=\"P1\"><part-name>Ses</part-name></score-part>"
+                "<score-part id=\"P2\"/></part-list>" + part("P1", "C") + part("P2", "D") + "</score-partwise>");
+    }
+    fill({"05=1"});
+    // Cancelled: nothing opens.
+    dialogs.fileNames.push_back(path("two.musicxml"));
+    dialogs.itemAnswers.push_back(std::nullopt);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    ASSERT_EQ(dialogs.choices.size(), 1);
+    EXPECT_EQ(dialogs.choices[0].mid(2), QStringList({"1. Ses", "2. P2"}));
+    EXPECT_EQ(notes(), QStringList({"05=1"}));
+    EXPECT_TRUE(dialogs.requests.last().filter.contains(QStringLiteral("*.musicxml *.xml *.mxl")));
+
+    // The second part: its Re notes, half a second apart (the default tempo).
+    dialogs.fileNames.push_back(path("two.musicxml"));
+    dialogs.itemAnswers.push_back(1);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    EXPECT_EQ(notes(), QStringList({"01=0", "09=500"}));
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MusicXML Açıldı... Taşınan Nota: 0"));
+}
+
 TEST_F(Export, TheWindowsTuningGoesIntoTheFilesAndTheMidiOpen)
 {
     Tuning t = ussakTuning();
