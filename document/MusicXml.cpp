@@ -263,7 +263,7 @@ private:
                     if (p == QLatin1String("step"))
                         step = text;
                     else if (p == QLatin1String("alter"))
-                        alter = number(text);
+                        alter = std::clamp(number(text), -12.0, 12.0); // an octave is the most any alter means
                     else if (p == QLatin1String("octave"))
                         octave = int(std::clamp(number(text), -1.0, 10.0));
                 }

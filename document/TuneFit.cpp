@@ -92,8 +92,13 @@ PadFit fitToPad(const std::vector<WrittenNote> &notes)
 
     constexpr int Offsets = 2 * MaxNoteKomas + 1;
     const double reach = MaxNoteKomas * KomaSemitones + 1.0;
-    const int lowest = int(std::floor(padPitch.front() - reach - pitches.back()));
-    const int highest = int(std::ceil(padPitch.back() + reach - pitches.front()));
+    // Transpositions beyond a few hundred semitones reach no pitch anyone
+    // writes; the bound also keeps absurd pitches from overflowing.
+    constexpr double MaxTransposition = 400.0;
+    const int lowest = int(std::clamp(std::floor(padPitch.front() - reach - pitches.back()), -MaxTransposition,
+                                      MaxTransposition));
+    const int highest = int(std::clamp(std::ceil(padPitch.back() + reach - pitches.front()), -MaxTransposition,
+                                       MaxTransposition));
 
     Candidate best;
     for (int t = lowest; t <= highest; ++t) {

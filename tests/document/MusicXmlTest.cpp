@@ -137,6 +137,7 @@ TEST(MusicXml, AlterAndTurkishAccidentalsToTheNearestKoma)
         {"-1", "<accidental>double-slash-flat</accidental>", -8 * Koma},
         {"1", "<accidental smufl=\"accidentalKucukMucennebSharp\">other</accidental>", 5 * Koma},
         {nullptr, "<accidental smufl=\"accidentalKomaSharp\">other</accidental>", Koma},
+        {"1e300", "", 12.0}, // no more than an octave
     };
     for (const auto &c : cases) {
         const QByteArray xml = QByteArray("<score-partwise><part-list><score-part id=\"P\"/></part-list><part id=\"P\">"

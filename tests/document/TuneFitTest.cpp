@@ -83,6 +83,11 @@ TEST(TuneFit, NotesOutOfReachMoveAndAreCounted)
     EXPECT_EQ(fit.tune.noteLines.last(), QStringLiteral("00=300"));  // to the bottom: DO-K
     EXPECT_EQ(fit.tune.noteLines[15], QStringLiteral("10=300"));     // to the top: SOL-
 
+    // Absurd pitches (a broken file's) move like any other.
+    const PadFit absurd = fitToPad({{0, 1e12, -1}, {10, -1e12, -1}, {20, 60, -1}});
+    EXPECT_EQ(absurd.tune.noteLines, QList<QString>({"10=0", "00=10", "08=10"}));
+    EXPECT_EQ(absurd.tune.inPlace, 1);
+
     // Nothing to fit.
     const PadFit none = fitToPad({});
     EXPECT_TRUE(none.tuning.isEqual());
