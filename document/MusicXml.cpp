@@ -20,6 +20,12 @@ constexpr double DefaultTempo = 120.0; // quarter notes a minute
 // A score that repeats more than this many measures in all is refused
 // rather than read without end.
 constexpr std::size_t MaxPlayedMeasures = 1000000;
+// Bounds that no score means, so that no sum of times can overflow: a note
+// or a move of at most 65536 quarter notes, a tempo between 1 and 100000
+// quarter notes a minute, a tune of at most a year.
+constexpr double MaxQuarters = 65536.0;
+constexpr double MinTempo = 1.0, MaxTempo = 100000.0;
+constexpr double MaxTuneMs = 365.0 * 24 * 3600 * 1000;
 
 CommandError unreadable(const QString &path, const QString &why)
 {
@@ -172,11 +178,12 @@ private:
                 double d = 0.0;
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() == QLatin1String("duration"))
-                        d = number(m_xml.readElementText(QXmlStreamReader::SkipChildElements)) / m_divisions;
+                        d = std::clamp(number(m_xml.readElementText(QXmlStreamReader::SkipChildElements)) / m_divisions,
+                                       0.0, MaxQuarters);
                     else
                         m_xml.skipCurrentElement();
                 }
-                pos = std::max(0.0, name == QLatin1String("backup") ? pos - d : pos + d);
+                pos = std::clamp(name == QLatin1String("backup") ? pos - d : pos + d, 0.0, MaxQuarters);
             } else if (name == QLatin1String("barline")) {
                 readBarline(m);
             } else {
@@ -190,7 +197,7 @@ private:
     static void addTempo(Measure &m, double pos, double bpm)
     {
         if (bpm > 0.0)
-            m.tempos.emplace_back(pos, bpm);
+            m.tempos.emplace_back(pos, std::clamp(bpm, MinTempo, MaxTempo));
     }
 
     void readDirection(Measure &m, double pos)
@@ -284,7 +291,7 @@ private:
         const double start = chord ? lastStart : pos;
         if (!chord) {
             lastStart = pos;
-            pos += duration / m_divisions;
+            pos = std::min(pos + std::min(duration / m_divisions, MaxQuarters), MaxQuarters);
         }
         static const QString steps = QStringLiteral("C D EF G A B");
         const qsizetype stepIndex = step.size() == 1 ? steps.indexOf(step[0]) : -1;
@@ -423,6 +430,8 @@ std::vector<WrittenNote> writtenNotesOfMusicXml(const QByteArray &xml, const QSt
         for (const XmlNote &n : m.notes)
             out.push_back({std::llround(measureStartMs + msAt(n.start)), n.pitch, -1});
         measureStartMs += msAt(m.length);
+        if (measureStartMs > MaxTuneMs)
+            throw unreadable(path, QStringLiteral("It lasts longer than a year."));
         if (!tempos.empty())
             tempo = tempos.back().second;
     }
