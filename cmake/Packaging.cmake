@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # when a sound file is first written).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, libqt6svg6, libpipewire-0.3-0, libpulse0, libasound2, libsdl2-2.0-0, libsndfile1, fonts-liberation2")
+    "qt6-qpa-plugins, qt6-wayland, libqt6svg6, libpipewire-0.3-0, libpulse0, libasound2, libsdl2-2.0-0, libsndfile1, libzip4, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, shared-mime-info, desktop-file-utils")
 
 # Maintainer scripts that refresh the desktop, MIME and icon caches. Debian's

@@ -26,6 +26,8 @@ std::size_t EditHistory::Step::bytes() const
     if (kind != Kind::Run) // a run's lines are shared with the list while they are in it
         for (const QString &s : notes)
             b += std::size_t(s.size()) * sizeof(QChar);
+    for (const QString &s : after)
+        b += sizeof(QString) + std::size_t(s.size()) * sizeof(QChar);
     if (before)
         b += before->bytes();
     b += amounts.bytes();
@@ -228,6 +230,28 @@ void EditHistory::resetAllPauses()
         push(std::move(step));
 }
 
+void EditHistory::retune(const QList<QString> &noteLines, const Tuning &before, const Tuning &after)
+{
+    std::unique_ptr<Step> step = begin(Kind::Retune);
+    step->notes = m_list.noteLines();
+    step->after = noteLines;
+    step->tuningBefore = before;
+    step->tuningAfter = after;
+    redoStep(*step);
+    finish(*step);
+    push(std::move(step));
+}
+
+void EditHistory::setLines(const QList<QString> &lines)
+{
+    for (qsizetype k = 0; k < lines.size() && k < m_list.count(); ++k) {
+        if (m_list.noteLine(k) == lines[k])
+            continue;
+        m_list.setNoteLine(k, lines[k]);
+        m_list.setDisplayLine(k, displayLineOf(lines[k]));
+    }
+}
+
 void EditHistory::undoStep(Step &step)
 {
     switch (step.kind) {
@@ -244,6 +268,11 @@ void EditHistory::undoStep(Step &step)
     case Kind::Walk:
     case Kind::Reset:
         step.before->restore(m_list);
+        break;
+    case Kind::Retune:
+        setLines(step.notes);
+        if (m_setTuning)
+            m_setTuning(step.tuningBefore);
         break;
     }
 }
@@ -276,6 +305,11 @@ void EditHistory::redoStep(Step &step)
     }
     case Kind::Reset:
         sev::resetAllPauses(m_list);
+        break;
+    case Kind::Retune:
+        setLines(step.after);
+        if (m_setTuning)
+            m_setTuning(step.tuningAfter);
         break;
     }
 }

@@ -9,6 +9,7 @@
 //
 // Every change goes through here while the history is attached; New and Open
 // (a reset of the whole list) start a fresh history by themselves.
+#include "music/Tuning.h"
 #include "document/NoteEdits.h"
 #include "document/NoteList.h"
 #include "document/PauseColumn.h"
@@ -39,6 +40,8 @@ public:
     // The view's selected line: read when a change begins and ends, set
     // again by undo (as it was before the step) and redo (as after it).
     void setSelectionAccess(std::function<qsizetype()> get, std::function<void(qsizetype)> set);
+    // Sets the instrument's tuning, for the steps that change it.
+    void setTuningAccess(std::function<void(const Tuning &)> set) { m_setTuning = std::move(set); }
     // Told after every change of what can be undone or redone.
     void setChangedCallback(std::function<void()> changed) { m_changed = std::move(changed); }
 
@@ -84,9 +87,14 @@ public:
     }
     // Reset: as resetAllPauses, one step.
     void resetAllPauses();
+    // A tune's fitted tuning taken: every line becomes the one of
+    // `noteLines` (as many, the same pauses) and the tuning goes from
+    // `before` to `after`, one step; undo gives back the lines and the
+    // tuning as they were.
+    void retune(const QList<QString> &noteLines, const Tuning &before, const Tuning &after);
 
 private:
-    enum class Kind { Run, Change, Delete, Walk, Reset };
+    enum class Kind { Run, Change, Delete, Walk, Reset, Retune };
     struct Step {
         Kind kind = Kind::Run;
         std::uint64_t id = 0;
@@ -98,6 +106,8 @@ private:
         PauseShift shift = PauseShift::Add;
         StepRuns amounts;              // Walk: the step added or taken at each line
         std::unique_ptr<PauseColumn> before; // Walk, Reset
+        QList<QString> after;                // Retune: the new lines (`notes` the old ones)
+        Tuning tuningBefore, tuningAfter;    // Retune
         std::size_t bytes() const;
     };
 
@@ -108,6 +118,7 @@ private:
     void closeOpen();
     void undoStep(Step &step);
     void redoStep(Step &step);
+    void setLines(const QList<QString> &lines); // Retune: line by line, only those that differ
     qsizetype selection() const { return m_getSelection ? m_getSelection() : -1; }
     void changed() { if (m_changed) m_changed(); }
 
@@ -123,6 +134,7 @@ private:
     std::function<qsizetype()> m_getSelection;
     std::function<void(qsizetype)> m_setSelection;
     std::function<void()> m_changed;
+    std::function<void(const Tuning &)> m_setTuning;
     std::vector<std::unique_ptr<Step>> m_undo;
     std::vector<std::unique_ptr<Step>> m_redo;
     std::unique_ptr<Step> m_open; // a recording run or a walk still going on

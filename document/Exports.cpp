@@ -1,6 +1,8 @@
 #include "document/Exports.h"
 
+#include "base/Errors.h"
 #include "document/MidiFile.h"
+#include "document/MusicXml.h"
 #include "document/NoteFile.h"
 #include "document/SoundFile.h"
 
@@ -24,8 +26,41 @@ int openAnyFile(NoteList &list, const QString &path, const Tuning &tuning)
 {
     if (isMidiPath(path))
         return openMidiFile(list, path, tuning);
+    if (isMusicXmlPath(path)) {
+        MappedTune tune = mapToNearest(*readWrittenNotes(path), tuning);
+        list.assign(std::move(tune.noteLines));
+        return tune.moved;
+    }
     openNoteFile(list, path);
     return 0;
+}
+
+bool isOutsideTunePath(const QString &path)
+{
+    return isMidiPath(path) || isMusicXmlPath(path);
+}
+
+std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, const PartChooser &choose)
+{
+    try {
+        if (!isMusicXmlPath(path))
+            return writtenNotesOfMidi(readWholeFile(path), path);
+        const QByteArray xml = isCompressedMusicXmlPath(path) ? musicXmlOfMxl(readWholeFile(path), path)
+                                                               : readWholeFile(path);
+        QString part;
+        if (choose) {
+            const QList<ScorePart> parts = scoreParts(xml, path);
+            if (parts.size() > 1) {
+                const std::optional<int> picked = choose(parts);
+                if (!picked)
+                    return std::nullopt;
+                part = parts.value(*picked).id;
+            }
+        }
+        return writtenNotesOfMusicXml(xml, path, part);
+    } catch (const std::bad_alloc &) {
+        throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+    }
 }
 
 void writeAs(const NoteList &list, const QString &path, FileKind kind, const Tuning &tuning)

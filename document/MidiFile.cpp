@@ -22,9 +22,10 @@ constexpr int CodeDo1 = 12;
 constexpr int CodeBitis = 13;
 constexpr int DrumChannel = 9;
 constexpr int SoundRate = 11025; // the rate of the note sounds' files
-// A note read this close to a tuned note is that note, not one moved to it:
-// more than a 14-bit bend's rounding, far less than anyone hears.
-constexpr double SameNoteSemitones = 0.01;
+// Notes starting this close together while the first still sounds are one
+// chord: keyboards and notation programs roll chords over a few ms, and an
+// ornament's notes, however quick, end before the next begins.
+constexpr std::int64_t ChordMs = 30;
 
 bool carriesMarker(int code) { return code == CodeDo1 || code == CodeBitis; }
 
@@ -160,7 +161,7 @@ QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName,
     return smf::writeType0(MidiDivision, events);
 }
 
-MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tuning &tuning)
+std::vector<WrittenNote> writtenNotesOfMidi(const QByteArray &bytes, const QString &path)
 {
     smf::File file;
     try {
@@ -176,16 +177,7 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tu
 
     const QByteArray markerDo1 = noteTable()[CodeDo1].caption.toUtf8();
     const QByteArray markerBitis = noteTable()[CodeBitis].caption.toUtf8();
-    MidiNotes out;
-    std::int64_t previousMs = 0;
-    // A group is one note of the list: the keys struck together. A key of
-    // the group released at the same moment ends it, so notes written with
-    // no time between them stay apart instead of becoming a chord.
-    struct Group {
-        std::vector<int> keys;
-        std::vector<double> pitches; // the keys with their channel's bend
-        int marked = -1;
-    } group;
+    std::vector<WrittenNote> out;
     // Each channel's bend in semitones, and the registered parameter its
     // data entry sets (the bend range is parameter 0).
     struct ChannelState {
@@ -195,27 +187,52 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tu
         double bendSemitones() const { return double(bend - MidiBendCentre) / MidiBendCentre * range; }
     };
     std::array<ChannelState, 16> channels{};
-    const auto flush = [&](std::int64_t now) {
-        if (group.keys.empty())
-            return;
-        const double highest = *std::max_element(group.pitches.begin(), group.pitches.end());
-        const int code = group.marked >= 0 ? group.marked : nearestNoteCode(highest, tuning);
-        if (std::fabs(highest - midiPitchOf(code, tuning)) > SameNoteSemitones)
-            ++out.moved;
-        const std::int64_t pause = std::min<std::int64_t>(now - previousMs, std::numeric_limits<std::int32_t>::max());
-        previousMs = now;
-        out.noteLines.append(codeText(code) + QLatin1Char('=') + QString::number(pause));
-        group = Group{};
+    // The notes sounding now, each with its start.
+    struct Held {
+        int channel, key;
+        std::int64_t start;
     };
+    std::vector<Held> held;
+    // A note-off ends every sounding note of its key on its channel, as
+    // synthesizers do.
+    const auto release = [&](int channel, int key, bool onlyEarlier, std::int64_t now) {
+        const auto before = held.size();
+        std::erase_if(held, [&](const Held &h) {
+            return h.channel == channel && h.key == key && (!onlyEarlier || h.start < now);
+        });
+        return held.size() != before;
+    };
+    int pendingMarker = -1; // a marker names the note that starts at its moment
+    const auto noteOff = [](const smf::Event &e) {
+        return e.kind() == 0x80 || (e.kind() == 0x90 && e.data2 == 0);
+    };
+    std::vector<bool> done;
     for (std::size_t i = 0; i < order.size();) {
         const std::int64_t now = ms[order[i]];
-        for (; i < order.size() && ms[order[i]] == now; ++i) {
-            const smf::Event &e = file.events[order[i]];
-            const bool note = (e.kind() == 0x90 || e.kind() == 0x80) && e.channel() != DrumChannel;
+        std::size_t momentEnd = i;
+        while (momentEnd < order.size() && ms[order[momentEnd]] == now)
+            ++momentEnd;
+        // A note that ends at the moment the next begins has ended before
+        // it, whichever track lists its end first.
+        done.assign(momentEnd - i, false);
+        for (std::size_t m = i; m < momentEnd; ++m) {
+            const smf::Event &e = file.events[order[m]];
+            if (e.status < 0xF0 && noteOff(e))
+                done[m - i] = release(e.channel(), e.data1, true, now);
+        }
+        for (std::size_t m = i; m < momentEnd; ++m) {
+            if (done[m - i])
+                continue;
+            const smf::Event &e = file.events[order[m]];
+            if (e.status == 0xFF) {
+                if (e.metaType == 0x06 && (e.data == markerBitis || e.data == markerDo1))
+                    pendingMarker = e.data == markerBitis ? CodeBitis : CodeDo1;
+                continue;
+            }
+            if (e.status >= 0xF0)
+                continue;
             ChannelState &ch = channels[std::size_t(e.channel())];
-            if (e.status == 0xFF || e.status == 0xF0 || e.status == 0xF7) {
-                // not a channel message: handled below
-            } else if (e.kind() == 0xE0) {
+            if (e.kind() == 0xE0) {
                 ch.bend = e.data1 | e.data2 << 7;
             } else if (e.kind() == 0xB0) {
                 if (e.data1 == 101)
@@ -228,22 +245,36 @@ MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tu
                     ch.range = std::floor(ch.range) + e.data2 / 100.0;
                 else if (e.data1 == 121) // reset all controllers: the bend goes back to the middle
                     ch.bend = MidiBendCentre;
-            }
-            if (note && e.kind() == 0x90 && e.data2 > 0) {
-                group.keys.push_back(e.data1);
-                group.pitches.push_back(e.data1 + ch.bendSemitones());
-            } else if (note) {
-                if (std::find(group.keys.begin(), group.keys.end(), int(e.data1)) != group.keys.end())
-                    flush(now);
-            } else if (e.status == 0xFF && e.metaType == 0x06 && (e.data == markerBitis || e.data == markerDo1)) {
-                flush(now); // a marker comes before the note it names
-                group.marked = e.data == markerBitis ? CodeBitis : CodeDo1;
+            } else if (e.channel() == DrumChannel) {
+                // drums carry no melody
+            } else if (noteOff(e)) {
+                release(e.channel(), e.data1, false, now);
+            } else if (e.kind() == 0x90) {
+                const double pitch = e.data1 + ch.bendSemitones();
+                // Notes that sound together are one chord, its highest note
+                // at its first note's time: a note joins when another note
+                // that started at most ChordMs before it is still held.
+                const bool joins = !out.empty() && std::any_of(held.begin(), held.end(), [&](const Held &h) {
+                    return now - h.start <= ChordMs;
+                });
+                if (joins)
+                    out.back().pitch = std::max(out.back().pitch, pitch);
+                else
+                    out.push_back(WrittenNote{now, pitch, pendingMarker});
+                pendingMarker = -1;
+                held.push_back(Held{e.channel(), e.data1, now});
             }
         }
-        flush(now);
-        group = Group{}; // a marker without a note at its moment names nothing
+        pendingMarker = -1; // a marker without a note at its moment names nothing
+        i = momentEnd;
     }
     return out;
+}
+
+MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tuning &tuning)
+{
+    const MappedTune tune = mapToNearest(writtenNotesOfMidi(bytes, path), tuning);
+    return MidiNotes{tune.noteLines, tune.moved};
 }
 
 int openMidiFile(NoteList &list, const QString &path, const Tuning &tuning)

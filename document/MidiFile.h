@@ -17,15 +17,18 @@
 // its bend range first (registered parameter 0, two semitones), since a
 // player's default range is not the same everywhere.
 //
-// Read: every track, merged in time order, timed by the file's tempo map
-// (or time code). Each moment with note-ons becomes one note line: the table
-// note nearest to the highest pitch sounding then (drums, channel 10, are
-// left out); its pause is the milliseconds since the previous note, the
-// first one's since the start of the file. A note's pitch includes its
+// Read: as tolerantly as the common players (Smf.h), every track merged in
+// time order, timed by the file's tempo map (or time code); drums (channel
+// 10) are left out. Notes that sound together are one chord: its highest
+// note at its first note's time (a note joins while a note that started at
+// most 30 ms before it still sounds); a note that ended before the next
+// began stays a note of its own however short. A note's pitch includes its
 // channel's pitch bend (in the bend range the file sets, else two
-// semitones), and the nearest note is the nearest as the tuning pitches it.
+// semitones). Today's mapping then takes each to the nearest note as the
+// tuning pitches it; the fit (TuneFit.h) is the other way.
 #include "music/Tuning.h"
 #include "document/NoteList.h"
+#include "document/TuneFit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,6 +61,10 @@ bool isMidiPath(const QString &path);
 // them: a malformed line throws CommandError, codes outside the table are
 // left out, a negative pause waits nothing.
 QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName, const Tuning &tuning = {});
+
+// The notes of a MIDI file's bytes as written, in time order. Throws
+// CommandError naming `path` when the bytes are not a readable MIDI file.
+std::vector<WrittenNote> writtenNotesOfMidi(const QByteArray &bytes, const QString &path);
 
 struct MidiNotes {
     QList<QString> noteLines;

@@ -10,6 +10,10 @@ constexpr std::uint32_t MaxDelta = 0x0FFFFFFF; // four bytes of seven bits
 
 FormatError error(const QString &text) { return FormatError(text.toStdString()); }
 
+// The bytes ran out inside an event: the track ends at the last whole event,
+// as the common players read a cut-off file.
+struct OutOfBytes {};
+
 class Reader {
 public:
     Reader(const QByteArray &bytes, qsizetype begin, qsizetype end)
@@ -23,6 +27,13 @@ public:
     {
         if (m_pos >= m_end)
             throw error(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
+        return m_data[m_pos++];
+    }
+    // As byte(), but running out ends the track instead of the file.
+    std::uint8_t eventByte()
+    {
+        if (m_pos >= m_end)
+            throw OutOfBytes{};
         return m_data[m_pos++];
     }
     std::uint8_t peek() const { return m_data[m_pos]; }
@@ -42,18 +53,17 @@ public:
     {
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            const std::uint8_t b = byte(what);
+            const std::uint8_t b = eventByte();
             v = (v << 7) | (b & 0x7F);
             if (!(b & 0x80))
                 return v;
         }
         throw error(QStringLiteral("A variable-length number in %1 is longer than four bytes.").arg(QLatin1String(what)));
     }
-    QByteArray take(std::uint32_t length, const char *what)
+    QByteArray take(std::uint32_t length)
     {
         if (qint64(length) > qint64(left()))
-            throw error(QStringLiteral("%1 claims %2 bytes, but only %3 are left in its track.")
-                            .arg(QLatin1String(what)).arg(length).arg(left()));
+            throw OutOfBytes{};
         QByteArray out(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(length));
         m_pos += qsizetype(length);
         return out;
@@ -66,7 +76,7 @@ private:
     qsizetype m_end;
 };
 
-void readTrack(Reader &r, int track, std::vector<Event> &out)
+void readEvents(Reader &r, int track, std::vector<Event> &out)
 {
     std::int64_t tick = 0;
     std::uint8_t running = 0;
@@ -75,7 +85,7 @@ void readTrack(Reader &r, int track, std::vector<Event> &out)
         Event e;
         e.tick = tick;
         e.track = track;
-        std::uint8_t status = r.byte("an event");
+        std::uint8_t status = r.eventByte();
         if (status & 0x80) {
             // the status byte itself
         } else if (running) {
@@ -90,7 +100,7 @@ void readTrack(Reader &r, int track, std::vector<Event> &out)
             const int kind = status & 0xF0;
             const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t d = r.byte("a channel message");
+                const std::uint8_t d = r.eventByte();
                 if (d & 0x80)
                     throw error(QStringLiteral("A channel message is cut short by the status byte 0x%1.")
                                     .arg(d, 2, 16, QLatin1Char('0')));
@@ -98,9 +108,9 @@ void readTrack(Reader &r, int track, std::vector<Event> &out)
             }
             running = status;
         } else if (status == 0xFF) {
-            e.metaType = r.byte("a meta event");
+            e.metaType = r.eventByte();
             const std::uint32_t length = r.vlq("a meta event");
-            e.data = r.take(length, "A meta event");
+            e.data = r.take(length);
             const bool endOfTrack = e.metaType == 0x2F;
             out.push_back(std::move(e));
             if (endOfTrack)
@@ -108,13 +118,25 @@ void readTrack(Reader &r, int track, std::vector<Event> &out)
             continue;
         } else if (status == 0xF0 || status == 0xF7) {
             const std::uint32_t length = r.vlq("a system-exclusive event");
-            e.data = r.take(length, "A system-exclusive event");
-            running = 0;
+            e.data = r.take(length);
+            // Running status goes on after it: a data byte here can mean
+            // nothing else, and some writers rely on it.
         } else {
             throw error(QStringLiteral("The status byte 0x%1 does not belong in a MIDI file.")
                             .arg(status, 2, 16, QLatin1Char('0')));
         }
         out.push_back(std::move(e));
+    }
+}
+
+// Reads events from the reader's bytes until the end-of-track event or the
+// end of the bytes; an event cut off by that end is left out.
+void readTrack(Reader &r, int track, std::vector<Event> &out)
+{
+    try {
+        readEvents(r, track, out);
+    } catch (const OutOfBytes &) {
+        // the track ends with its last whole event
     }
 }
 
@@ -168,17 +190,19 @@ File read(const QByteArray &bytes)
     }
     r.skip(afterHeader - r.pos());
 
-    while (r.left() > 0) {
-        if (r.left() < 8)
-            throw error(QStringLiteral("The file ends inside a chunk header."));
+    // The tracks the header declares, and nothing after them: files in use
+    // carry stray bytes there. A header that declares none gets every track.
+    while (r.left() >= 8 && (declaredTracks == 0 || f.trackCount < declaredTracks)) {
         const qsizetype at = r.pos();
         const bool isTrack = bytes.mid(at, 4) == "MTrk";
         r.skip(4);
         const std::uint32_t length = r.u32("a chunk header");
-        if (qint64(length) > qint64(r.left()))
-            throw error(QStringLiteral("A chunk claims %1 bytes, but only %2 are left in the file.")
-                            .arg(length).arg(r.left()));
-        const qsizetype end = r.pos() + qsizetype(length);
+        const bool pastTheEnd = qint64(length) > qint64(r.left());
+        if (pastTheEnd && !isTrack)
+            break; // not a chunk: stray bytes
+        // A track whose length runs past the file's end is read to its
+        // end-of-track or to the file's end.
+        const qsizetype end = pastTheEnd ? at + 8 + r.left() : r.pos() + qsizetype(length);
         if (isTrack) {
             Reader track(bytes, r.pos(), end);
             readTrack(track, f.trackCount++, f.events);

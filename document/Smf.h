@@ -44,9 +44,13 @@ struct File {
     std::vector<Event> events;
 };
 
-// Reads a whole file. Throws FormatError for a wrong header, a truncated
-// chunk or event, a length that runs past its chunk, a data byte where a
-// status belongs, and a file without a track.
+// Reads a whole file as tolerantly as the common players do: the tracks the
+// header declares and not what follows them; a track whose length runs past
+// the file's end up to its end-of-track or the file's end; an event cut off
+// by its track's end is left out and ends the track. Throws FormatError for
+// a wrong header, a delta time longer than four bytes, a data byte where a
+// status belongs, a status byte that has no place in a file, and a file
+// without a track.
 File read(const QByteArray &bytes);
 
 // Writes one track chunk's events (absolute ticks, non-decreasing) as a

@@ -12,6 +12,8 @@ packages=(
   libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev
   # WAV and FLAC export (libsndfile, with the FLAC encoder behind it)
   libsndfile1-dev
+  # compressed MusicXML (.mxl) is a zip container
+  libzip-dev
   libgtest-dev
   # run: Turkish texts of Qt's own dialogs, metric-compatible fonts, Qt's
   # Wayland platform (Wayland desktops run the program natively)

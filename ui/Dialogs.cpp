@@ -138,6 +138,18 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget *owner, const QColor &start
     return dlg.selectedColor();
 }
 
+std::optional<int> QtDialogs::chooseItem(QWidget *owner, const QString &caption, const QString &prompt,
+                                         const QStringList &items)
+{
+    ModalScope modal;
+    bool ok = false;
+    const QString picked = QInputDialog::getItem(owner, caption, prompt, items, 0, false, &ok);
+    const qsizetype index = items.indexOf(picked);
+    if (!ok || index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
 QString QtDialogs::inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                             const QString &initial)
 {

@@ -61,6 +61,14 @@ public:
                              const QString &initial) = 0;
     // The sound settings dialog; nullopt on Cancel.
     virtual std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) = 0;
+    // One of `items` (the first preselected): its index, nullopt on Cancel.
+    // A seam that asks nothing takes the first.
+    virtual std::optional<int> chooseItem(QWidget *owner, const QString &caption, const QString &prompt,
+                                          const QStringList &items)
+    {
+        (void)owner, (void)caption, (void)prompt;
+        return items.isEmpty() ? std::nullopt : std::optional<int>(0);
+    }
 };
 
 // The real thing, built on Qt's dialogs.
@@ -75,6 +83,8 @@ public:
     QString inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                      const QString &initial) override;
     std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) override;
+    std::optional<int> chooseItem(QWidget *owner, const QString &caption, const QString &prompt,
+                                  const QStringList &items) override;
 };
 
 // Program-wide access to the seam (set once by main, swapped by tests).

@@ -134,6 +134,7 @@ public:
     void newList();
     void openList();
     void openFromCommandLine(const QString &fileName);
+    void openOutsideTune(const QString &fileName);
     void saveList();
     // The numeric list as a sound file (WAV or FLAC, by the type chosen)
     // and as a MIDI file.

@@ -28,10 +28,19 @@ namespace sev {
 namespace {
 const QString kNoteFilter = QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)");
 const QString kMidiFilter = QString::fromUtf8("MIDI Dosyası (*.mid *.midi)");
+const QString kMusicXmlFilter = QString::fromUtf8("MusicXML Dosyası (*.musicxml *.xml *.mxl)");
 const QString kSoundFilter = QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)");
 const QString kTextFilter = QStringLiteral("Metin Belgesi (*.txt)");
 // The note commands that find no line to work on say so with one text.
 const QString kNothingToChange = QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı...");
+
+// The status after a tune from outside opened with today's mapping.
+QString openedText(const QString &fileName, int moved)
+{
+    return QString::fromUtf8("%1 Açıldı... Taşınan Nota: %2")
+        .arg(isMidiPath(fileName) ? QStringLiteral("MIDI") : QStringLiteral("MusicXML"))
+        .arg(moved);
+}
 
 QString recordingQuestion()
 {
@@ -99,7 +108,7 @@ void MainWindow::openList()
         return;
     QString fileName = m_openFileName;
     if (!m_window.CommandLineOpen) {
-        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter + QStringLiteral(";;") + kMidiFilter,
+        FileDialogRequest req{QString::fromUtf8("Aç"), kNoteFilter + QStringLiteral(";;") + kMidiFilter + QStringLiteral(";;") + kMusicXmlFilter,
                               QStringLiteral("znl"), QString()};
         ModalScope modal;
         fileName = dialogs().openFileName(this, req);
@@ -107,6 +116,11 @@ void MainWindow::openList()
             return;
     }
     stopPlaybackFirst();
+    if (isOutsideTunePath(fileName) && !m_window.CommandLineOpen) {
+        openOutsideTune(fileName);
+        focusList();
+        return;
+    }
     setEnabled(false);
     int moved = 0;
     try {
@@ -117,10 +131,58 @@ void MainWindow::openList()
     }
     setEnabled(true);
     recountLabel();
-    if (isMidiPath(fileName))
-        setStatusText(QString::fromUtf8("MIDI Açıldı... Taşınan Nota: %1").arg(moved));
+    if (isOutsideTunePath(fileName))
+        setStatusText(openedText(fileName, moved));
     if (!m_window.CommandLineOpen)
         focusList();
+}
+
+void MainWindow::openOutsideTune(const QString &fileName)
+{
+    // Opened with today's mapping; the fitted tuning, when the user takes
+    // it, is one step on top, so that undo gives today's mapping back.
+    const auto chosen = readWrittenNotes(fileName, [this](const QList<ScorePart> &parts) {
+        // Numbered, so that two parts of one name stay two choices.
+        QStringList items;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            items.append(QStringLiteral("%1. %2").arg(i + 1).arg(parts[i].name.isEmpty() ? parts[i].id : parts[i].name));
+        return dialogs().chooseItem(this, QString::fromUtf8("Aç"),
+                                    QString::fromUtf8("Notada birden çok bölüm var. Hangisi açılsın?"), items);
+    });
+    if (!chosen)
+        return;
+    const std::vector<WrittenNote> &notes = *chosen;
+    const Tuning current = m_window.NoteTuning;
+    MappedTune today = mapToNearest(notes, current);
+    const int moved = today.moved;
+    const PadFit fit = bestFit(notes, current);
+    if (fit.tune.noteLines == today.noteLines || fit.tuning == current) {
+        // Nothing to ask: today's mapping is as good, or the tuning is the
+        // fitted one already.
+        const bool fitted = fit.tune.noteLines != today.noteLines;
+        m_notes->assign(fitted ? fit.tune.noteLines : std::move(today.noteLines));
+        recountLabel();
+        setStatusText(fitted ? fitText(fit) : openedText(fileName, moved));
+        return;
+    }
+    m_notes->assign(std::move(today.noteLines));
+    recountLabel();
+    MsgResult answer;
+    {
+        ModalScope modal;
+        answer = dialogs().messageBox(
+            this,
+            QString::fromUtf8("Ezgi sazın perdelerine uyduruldu:\r%1\r\rUydurulan akort (ahenk ve perdeler) "
+                              "alınsın mı? Hayır derseniz her nota bugünkü akortta en yakın notaya taşınır.")
+                .arg(fitText(fit)),
+            QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+    }
+    if (answer != MsgResult::Yes) {
+        setStatusText(openedText(fileName, moved));
+        return;
+    }
+    m_history->retune(fit.tune.noteLines, current, fit.tuning);
+    setStatusText(fitText(fit));
 }
 
 void MainWindow::openFromCommandLine(const QString &fileName)

@@ -78,6 +78,7 @@ void MainWindow::wirePracticeCommands()
     m_history->setSelectionAccess([this] { return qsizetype(m_ui.noteListView->selectedIndex()); },
                                   [this](qsizetype row) { m_ui.noteListView->setSelectedIndex(int(row)); });
     m_history->setChangedCallback([this] { updateUndoEntries(); });
+    m_history->setTuningAccess([this](const Tuning &t) { setTuning(t); });
     updateUndoEntries();
     updateSpeedEntries();
 }

@@ -289,6 +289,30 @@ TEST(EditHistory, AChangeMadeWhileAWalkRunsEndsTheWalkAndFollowsItsStep)
     EXPECT_TRUE(u.history.canRedo());
 }
 
+TEST(EditHistory, TakingAFittedTuningUndoesToTheLinesAndTuningBefore)
+{
+    Rig r;
+    Tuning current;
+    r.history.setTuningAccess([&](const Tuning &t) { current = t; });
+    r.fill({"10=0", "10=250", "10=250"});
+    r.selection = 1;
+    const State before = r.state();
+    Tuning fitted = ussakTuning();
+    fitted.ahenk = ahenkToCents(3, 0);
+    r.history.retune({"05=0", "06=250", "08=250"}, Tuning{}, fitted);
+    const State after = r.state();
+    EXPECT_EQ(after.notes, QStringList({"05=0", "06=250", "08=250"}));
+    EXPECT_EQ(after.shown, QStringList({item(5), item(6), item(8)}));
+    EXPECT_EQ(current, fitted);
+
+    ASSERT_TRUE(r.history.undo());
+    EXPECT_EQ(r.state(), before);
+    EXPECT_EQ(current, Tuning{});
+    ASSERT_TRUE(r.history.redo());
+    EXPECT_EQ(r.state(), after);
+    EXPECT_EQ(current, fitted);
+}
+
 TEST(EditHistory, NewAndOpenStartAFreshHistory)
 {
     Rig r;

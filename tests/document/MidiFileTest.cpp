@@ -33,6 +33,27 @@ QByteArray header(int format, int tracks, const char *division)
 
 QByteArray track(const QByteArray &body) { return QByteArray("MTrk") + be32(quint32(body.size())) + body; }
 
+// A track of events at absolute ticks, e.g. {{0, "90 3C 64"}, {12, "80 3C 00"}},
+// ended by an end-of-track.
+QByteArray timedTrack(std::initializer_list<std::pair<int, const char *>> events)
+{
+    QByteArray body;
+    int previous = 0;
+    const auto vlq = [&](quint32 v) {
+        QByteArray b(1, char(v & 0x7F));
+        while (v >>= 7)
+            b.prepend(char(0x80 | (v & 0x7F)));
+        body += b;
+    };
+    for (const auto &[tick, bytes] : events) {
+        vlq(quint32(tick - previous));
+        previous = tick;
+        body += hx(bytes);
+    }
+    body += hx("00 FF 2F 00");
+    return track(body);
+}
+
 QList<QString> lines(std::initializer_list<const char *> items)
 {
     QList<QString> out;
@@ -129,7 +150,8 @@ TEST(MidiImport, TimeCodeDivisionAndMarkersAtTheirNotes)
     const QByteArray body = hx("00 90 30 64")
         + hx("8A 1C FF 06 04") + "DO-1" + hx("00 90 30 64")         // 1308 ms
         + hx("00 FF 06 03") + "XYZ"                                  // another marker names nothing
-        + hx("05 FF 06 08") + QStringLiteral("BİTİŞ").toUtf8()       // a marker with no note of its own
+        + hx("05 80 30 00")                                          // DO-1 ends before the next note
+        + hx("00 FF 06 08") + QStringLiteral("BİTİŞ").toUtf8()       // a marker with no note of its own
         + hx("05 90 48 64 00 FF 2F 00");                            // 1318 ms: C5, nearest SOL-
     const MidiNotes got = noteLinesOfMidi(header(0, 1, "E728") + track(body), QStringLiteral("b.mid"));
     EXPECT_EQ(got.noteLines, lines({"00=0", "12=1308", "10=10"}));
@@ -146,12 +168,10 @@ TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
         {"short header", QByteArray("MThd") + be32(2) + hx("0000"), "needs 6"},
         {"zero division", header(0, 1, "0000") + track(hx("00FF2F00")), "0 ticks"},
         {"no track", good, "ends before its first track"},
-        {"absurd chunk length", good + "MTrk" + be32(0x7FFFFFF0) + hx("00 90 3C 64"), "only 4 are left in the file"},
-        {"chunk header cut", good + "MTr", "ends inside a chunk header"},
-        {"absurd meta length", good + track(hx("00 FF 01 8F FF FF 7F 41")), "claims 33554431 bytes"},
+        {"only stray bytes", good + "MTr", "ends before its first track"},
+        {"only a stray chunk", good + "XFIH" + be32(0x7FFFFFF0) + "abc", "ends before its first track"},
         {"five-byte delta", good + track(hx("FF FF FF FF 7F 90 3C 64")), "longer than four bytes"},
         {"no running status", good + track(hx("00 3C 64")), "stands where an event's status belongs"},
-        {"event cut", good + track(hx("00 90 3C")), "ends inside a channel message"},
         {"status inside a message", good + track(hx("00 90 3C 90")), "cut short by the status byte"},
         {"real-time byte", good + track(hx("00 F8")), "does not belong in a MIDI file"},
     };
@@ -165,7 +185,7 @@ TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
     const QString bad = dir.filePath(QStringLiteral("bad.mid"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(good + track(hx("00 90 3C")));
+    f.write(good + track(hx("00 3C 64")));
     f.close();
     NoteList list;
     list.assign(lines({"05=1", "06=2"}));
@@ -174,6 +194,64 @@ TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
     EXPECT_NE(errorOf([&] { openMidiFile(list, dir.filePath(QStringLiteral("missing.mid"))); }), QStringLiteral("<no error>"));
     EXPECT_EQ(list.noteLines(), lines({"05=1", "06=2"}));
     EXPECT_EQ(list.position(), 1);
+}
+
+TEST(MidiImport, ReadsWhatThePlayersRead)
+{
+    // C4 at 0 and E4 at 500 ms (480 ticks at 120 per minute), each ended
+    // before the next begins.
+    const QByteArray body = hx("00 90 3C 64  8360 80 3C 00  00 90 40 64  8360 80 40 00  00 FF 2F 00");
+    const QList<QString> tune = lines({"08=0", "11=500"});
+    const struct { const char *name; QByteArray bytes; } cases[] = {
+        // The header declares one track; what follows is not read, even
+        // when it looks like a chunk that claims more than the file holds.
+        {"bytes after the tracks", header(0, 1, "01E0") + track(body) + hx("4A3F 0000 0102 0304 A0")},
+        {"a chunk after the tracks", header(0, 1, "01E0") + track(body) + track(hx("00 90 30 64"))},
+        {"a track past the file's end", header(0, 1, "01E0") + "MTrk" + be32(0x4A3F0000) + body + "stray"},
+        // No end-of-track and the last event cut off: the track ends with
+        // its last whole event.
+        {"cut inside an event", header(0, 1, "01E0") + "MTrk" + be32(4000) + body.left(body.size() - 4) + hx("00 90")},
+        {"a meta event past its track", header(0, 1, "01E0") + track(body.left(body.size() - 4) + hx("00 FF 01 8F FF FF 7F 41"))},
+        {"a declared track missing", header(1, 2, "01E0") + track(body)},
+        {"no tracks declared", header(1, 0, "01E0") + track(body)},
+        // Running status goes on after system-exclusive and meta events.
+        {"running status after sysex", header(0, 1, "01E0") + track(hx("00 90 3C 64  00 F0 02 7E 7F  8360 3C 00  00 40 64"))},
+    };
+    for (const auto &c : cases) {
+        MidiNotes got;
+        EXPECT_EQ(errorOf([&] { got = noteLinesOfMidi(c.bytes, QStringLiteral("t.mid")); }), QStringLiteral("<no error>"))
+            << c.name;
+        EXPECT_EQ(got.noteLines, tune) << c.name;
+    }
+}
+
+TEST(MidiImport, ChordsAsPlayedAndGraceNotesAsWritten)
+{
+    // One tick is one millisecond (25 frames of 40 ticks).
+    const QByteArray chords = timedTrack({
+        // A chord rolled over 39 ms: each note within 30 ms of one still
+        // held. Its highest note, G4, at the first note's time.
+        {0, "90 3C 64"}, {13, "90 40 64"}, {26, "90 43 64"}, {39, "90 34 64"},
+        {500, "80 3C 00"}, {500, "80 40 00"}, {500, "80 43 00"}, {500, "80 34 00"},
+        // A3 held, D4 31 ms later: two notes.
+        {600, "90 39 64"}, {631, "90 3E 64"}, {1000, "80 39 00"}, {1000, "80 3E 00"},
+        // B3 ends 10 ms before C4 begins: two notes however close.
+        {1000, "90 3B 64"}, {1010, "80 3B 00"}, {1020, "90 3C 64"}, {1090, "80 3C 00"},
+        // A run of grace notes 15 ms apart; each ends as the next begins.
+        {1100, "90 3E 64"}, {1115, "80 3E 00"}, {1130, "80 40 00"}, {1145, "80 3B 00"},
+    });
+    // The run's next notes from another track, which lists each start
+    // before the end of the note before it at the same moment.
+    const QByteArray run = timedTrack({{1115, "90 40 64"}, {1130, "90 3B 64"}, {1145, "90 3C 64"}, {1400, "80 3C 00"}});
+    const std::vector<WrittenNote> got =
+        writtenNotesOfMidi(header(1, 2, "E728") + chords + run, QStringLiteral("c.mid"));
+    const std::vector<std::pair<std::int64_t, double>> expected = {
+        {0, 67}, {600, 57}, {631, 62}, {1000, 59}, {1020, 60}, {1100, 62}, {1115, 64}, {1130, 59}, {1145, 60}};
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].ms, expected[i].first) << i;
+        EXPECT_EQ(got[i].pitch, expected[i].second) << i;
+    }
 }
 
 TEST(MidiFile, SaveAndOpenThroughFiles)

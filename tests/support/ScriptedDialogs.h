@@ -71,7 +71,20 @@ public:
         return r;
     }
 
+    std::optional<int> chooseItem(QWidget *, const QString &caption, const QString &prompt,
+                                  const QStringList &items) override
+    {
+        choices.push_back(QStringList{caption, prompt} + items);
+        if (itemAnswers.empty())
+            return 0;
+        auto r = itemAnswers.front();
+        itemAnswers.pop_front();
+        return r;
+    }
+
     std::deque<sev::MsgResult> answers;      // for Yes/No boxes
+    std::deque<std::optional<int>> itemAnswers; // for choices (nullopt = Cancel; none left: the first)
+    QList<QStringList> choices;              // caption, prompt, then the items
     std::deque<QString> fileNames;           // for file dialogs ("" = cancel)
     std::deque<std::optional<QColor>> colors;
     std::deque<QString> inputAnswers;

@@ -3,6 +3,7 @@
 // left behind by a failed export.
 #include "document/MidiFile.h"
 #include "document/NoteFile.h"
+#include "tests/support/MidiFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ TEST_F(CommandLineTest, HelpAndVersion)
 {
     const Outcome help = sevrinto({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export LİSTE ÇIKTI"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export [--no-fit] LİSTE ÇIKTI"))) << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty());
 
     const Outcome version = sevrinto({QStringLiteral("--version")});
@@ -75,11 +76,64 @@ TEST_F(CommandLineTest, ExportsEachKindAndBack)
     EXPECT_EQ(sev::readWholeFile(path("back.znl")), sev::readWholeFile(path("tune.znl")));
 }
 
+TEST_F(CommandLineTest, AMidiTuneIsFittedUnlessAskedNotTo)
+{
+    // Written two octaves and a minor third above the pad, with koma bends.
+    const std::vector<sevtest::BentNote> tune = sevtest::huseyniPhrase();
+    write("high.mid", sevtest::bentTuneMidi(tune, 27));
+    const QString fitted = QString::fromUtf8("15 nota: hepsi yerinde · ahenk +3 · Sİ −2 koma\n");
+    const Outcome toList = sevrinto({QStringLiteral("--export"), path("high.mid"), path("high.znl")});
+    EXPECT_EQ(toList.code, 0) << toList.err.toStdString();
+    EXPECT_EQ(toList.out, fitted);
+    EXPECT_TRUE(sev::readWholeFile(path("high.znl")).startsWith("05=0\r\n06=250\r\n08=250\r\n"));
+
+    // MIDI to MIDI: the fitted pitches, so every interval is the written one.
+    const Outcome toMidi = sevrinto({QStringLiteral("--export"), path("high.mid"), path("fitted.mid")});
+    EXPECT_EQ(toMidi.out, fitted);
+    const std::vector<sev::WrittenNote> written =
+        sev::writtenNotesOfMidi(sev::readWholeFile(path("high.mid")), QStringLiteral("high.mid"));
+    const std::vector<sev::WrittenNote> again =
+        sev::writtenNotesOfMidi(sev::readWholeFile(path("fitted.mid")), QStringLiteral("fitted.mid"));
+    ASSERT_EQ(again.size(), written.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].ms, written[i].ms) << i;
+        EXPECT_NEAR(again[i].pitch - written[i].pitch, -24.0, 0.01) << i;
+    }
+
+    // Today's mapping on request: everything to the pad's top notes.
+    const Outcome kept = sevrinto({QStringLiteral("--export"), QStringLiteral("--no-fit"), path("high.mid"),
+                                   path("kept.znl")});
+    EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
+    EXPECT_EQ(kept.out, QString::fromUtf8("15 nota, tablodaki en yakın notaya taşındı.\n"));
+    EXPECT_TRUE(sev::readWholeFile(path("kept.znl")).startsWith("10=0\r\n10=250\r\n"));
+}
+
+TEST_F(CommandLineTest, AMusicXmlTuneIsFittedLikeAMidiOne)
+{
+    // A La, a Si half a semitone flat, a Do, two octaves above the pad, at
+    // the default 120 quarters a minute.
+    QByteArray notes;
+    for (const char *n : {"<step>A</step><octave>5</octave>", "<step>B</step><alter>-0.5</alter><octave>5</octave>",
+                          "<step>C</step><octave>6</octave>"})
+        notes += QByteArray("<note><pitch>") + n + "</pitch><duration>1</duration></note>";
+    write("high.musicxml", "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure>"
+                           "<attributes><divisions>1</divisions></attributes>" + notes + "</measure></part></score-partwise>");
+    const Outcome r = sevrinto({QStringLiteral("--export"), path("high.musicxml"), path("high.znl")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("3 nota: hepsi yerinde · Sİ −2 koma\n"));
+    EXPECT_EQ(sev::readWholeFile(path("high.znl")), QByteArray("05=0\r\n06=500\r\n08=500\r\n"));
+
+    write("broken.xml", "<score-partwise><part");
+    const Outcome broken = sevrinto({QStringLiteral("--export"), path("broken.xml"), path("b.znl")});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("is not a MusicXML file that can be read"))) << broken.err.toStdString();
+}
+
 TEST_F(CommandLineTest, FailuresSayWhyAndLeaveNothingBehind)
 {
     write("tune.znl", "00=0\r\n");
     write("broken.znl", "00=0\r\nxx\r\n");
-    write("bad.mid", QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\7\0\x90\x3C", 25));
+    write("bad.mid", QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\3\0\x3C\x64", 25));
     QDir(dir.path()).mkdir(QStringLiteral("folder.wav"));
     const struct { const char *name; QStringList args; const char *says; const char *output; } cases[] = {
         {"missing input", {QStringLiteral("--export"), path("none.znl"), path("o1.wav")}, "Cannot open file", "o1.wav"},

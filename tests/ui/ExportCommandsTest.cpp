@@ -1,6 +1,8 @@
 // The sound and MIDI exports and the opening of MIDI files, driven through
 // the main window's menu with scripted answers.
+#include "document/EditHistory.h"
 #include "document/MidiFile.h"
+#include "tests/support/MidiFixtures.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
 #include "document/SoundFile.h"
@@ -103,7 +105,7 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     {
         QFile f(path("broken.mid"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(midi.left(midi.size() - 3));
+        f.write(QByteArray::fromHex("4D546864000000060000000101F4" "4D54726B00000003" "003C64")); // no status
     }
     dialogs.fileNames.push_back(path("broken.mid"));
     form->runMenuCommand(QStringLiteral("open-list"));
@@ -122,6 +124,90 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     MainWindow started(o);
     started.startUp();
     EXPECT_EQ(started.notes().noteLines(), QStringList({"08=0", "08=250"}));
+}
+
+TEST_F(Export, OpenFitsAMidiTuneWhenTheUserTakesTheFittedTuningAndUndoGivesItBack)
+{
+    // Written two octaves and a minor third above the pad, with koma bends.
+    {
+        QFile f(path("high.mid"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bentTuneMidi(huseyniPhrase(), 27));
+    }
+    const QStringList todays(15, QStringLiteral("10=0"));
+    const QString fitted = QString::fromUtf8("15 nota: hepsi yerinde · ahenk +3 · Sİ −2 koma");
+    Tuning fittedTuning = ussakTuning();
+    fittedTuning.ahenk = 300;
+
+    // Declined: today's mapping, the tuning as it was.
+    dialogs.fileNames.push_back(path("high.mid"));
+    dialogs.answers.push_back(MsgResult::No);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().title, QStringLiteral("UYARI"));
+    EXPECT_EQ(dialogs.messages.last().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(dialogs.messages.last().text.contains(fitted)) << dialogs.messages.last().text.toStdString();
+    EXPECT_EQ(notes().first(), QStringLiteral("10=0"));
+    EXPECT_EQ(notes().size(), 15);
+    EXPECT_TRUE(form->tuning().isEqual());
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MIDI Açıldı... Taşınan Nota: 15"));
+
+    // Taken: the notes on their pad notes, the fitted tuning, one undo step.
+    dialogs.fileNames.push_back(path("high.mid"));
+    dialogs.answers.push_back(MsgResult::Yes);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    const QStringList onThePad = {"05=0",   "06=250", "08=250", "09=250", "11=500", "09=125", "08=125", "06=250",
+                                  "05=250", "04=500", "03=250", "02=250", "01=500", "02=250", "05=750"};
+    EXPECT_EQ(notes(), onThePad);
+    EXPECT_EQ(form->notes().displayLine(1), QString::fromUtf8("Sİ (06)"));
+    EXPECT_EQ(form->tuning(), fittedTuning);
+    EXPECT_EQ(form->statusText(), fitted);
+    ASSERT_TRUE(form->history().canUndo());
+    form->runMenuCommand(QStringLiteral("undo"));
+    EXPECT_TRUE(form->tuning().isEqual());
+    EXPECT_EQ(notes().mid(0, 2), QStringList({"10=0", "10=250"}));
+    form->runMenuCommand(QStringLiteral("redo"));
+    EXPECT_EQ(form->tuning(), fittedTuning);
+    EXPECT_EQ(notes(), onThePad);
+
+    // Opened again under the fitted tuning: nothing to ask.
+    const qsizetype asked = dialogs.messages.size();
+    dialogs.fileNames.push_back(path("high.mid"));
+    form->runMenuCommand(QStringLiteral("open-list"));
+    EXPECT_EQ(dialogs.messages.size(), asked);
+    EXPECT_EQ(form->statusText(), fitted);
+}
+
+TEST_F(Export, OpenAsksWhichPartOfAScoreWithSeveral)
+{
+    const auto part = [](const char *id, const char *step) {
+        return QByteArray("<part id=\"") + id + "\"><measure><attributes><divisions>1</divisions></attributes>"
+            + "<note><pitch><step>" + step + "</step><octave>3</octave></pitch><duration>1</duration></note>"
+            + "<note><pitch><step>" + step + "</step><octave>4</octave></pitch><duration>1</duration></note>"
+            + "</measure></part>";
+    };
+    {
+        QFile f(path("two.musicxml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<score-partwise><part-list><score-part id=\"P1\"><part-name>Ses</part-name></score-part>"
+                "<score-part id=\"P2\"/></part-list>" + part("P1", "C") + part("P2", "D") + "</score-partwise>");
+    }
+    fill({"05=1"});
+    // Cancelled: nothing opens.
+    dialogs.fileNames.push_back(path("two.musicxml"));
+    dialogs.itemAnswers.push_back(std::nullopt);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    ASSERT_EQ(dialogs.choices.size(), 1);
+    EXPECT_EQ(dialogs.choices[0].mid(2), QStringList({"1. Ses", "2. P2"}));
+    EXPECT_EQ(notes(), QStringList({"05=1"}));
+    EXPECT_TRUE(dialogs.requests.last().filter.contains(QStringLiteral("*.musicxml *.xml *.mxl")));
+
+    // The second part: its Re notes, half a second apart (the default tempo).
+    dialogs.fileNames.push_back(path("two.musicxml"));
+    dialogs.itemAnswers.push_back(1);
+    form->runMenuCommand(QStringLiteral("open-list"));
+    EXPECT_EQ(notes(), QStringList({"01=0", "09=500"}));
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("MusicXML Açıldı... Taşınan Nota: 0"));
 }
 
 TEST_F(Export, TheWindowsTuningGoesIntoTheFilesAndTheMidiOpen)

@@ -2,12 +2,15 @@
 // trips a sanitizer; a file either reads or ends in the reader's error; the
 // lines read are well formed (a code of the table, a pause of 0 or more);
 // writing them as a MIDI file and reading that again gives the same lines
-// and moves no note, at the table pitch and under a tuning that bends notes.
+// and moves no note, at the table pitch and under a tuning that bends notes;
+// the fit to the pad keeps every note and its time, its tuning within the
+// tuning's limits, and counts no more notes in place than there are.
 #include "document/MidiFile.h"
 #include "base/Errors.h"
 #include "base/IntText.h"
 #include "music/NoteTable.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace sev;
@@ -38,6 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(code && isNoteCode(*code) && line.left(2) == codeText(*code));
         check(pause && *pause >= 0);
     }
+    const std::vector<WrittenNote> written = writtenNotesOfMidi(bytes, QStringLiteral("f.mid"));
+    const PadFit fit = fitToPad(written);
+    check(fit.tune.noteLines.size() == notes.noteLines.size());
+    check(fit.tune.inPlace >= 0 && fit.tune.inPlace <= fit.tune.total && fit.tune.total == notes.noteLines.size());
+    check(std::fabs(fit.tuning.ahenk) <= MaxAhenkCents);
+    for (const double cents : fit.tuning.offsets)
+        check(std::fabs(cents) <= MaxNoteCents);
+    for (qsizetype i = 0; i < notes.noteLines.size(); ++i)
+        check(fit.tune.noteLines[i].mid(2) == notes.noteLines[i].mid(2)); // the same pauses
+    check(!fitText(fit).isEmpty());
     const MidiNotes again = noteLinesOfMidi(midiFileOf(notes.noteLines, QStringLiteral("t")), QStringLiteral("t.mid"));
     check(again.noteLines == notes.noteLines);
     check(again.moved == 0);
