@@ -2,6 +2,7 @@
 
 #include "music/NoteTable.h"
 #include "document/EditHistory.h"
+#include "document/Exports.h"
 #include "document/NoteList.h"
 #include "shell/Maker.h"
 #include "ui/ChangePanel.h"
@@ -283,20 +284,29 @@ void MainWindow::fitClientArea()
 void MainWindow::startUp()
 {
     setOuterSize(489, 170);
+    // A MIDI or MusicXML tune is fitted to the pad under the user's tuning,
+    // which the settings bring: it opens once they are loaded, or the stored
+    // tuning would replace the fitted one the user just took.
+    QString outsideTune;
+    auto openNamed = [this](const QString &name) {
+        m_window.CommandLineOpen = true;
+        const bool ok = runCommand(this, [&] {
+            if (commandLineOpenHook)
+                commandLineOpenHook(name);
+        });
+        m_window.CommandLineOpen = false;
+        if (ok)
+            toggleListPane();
+    };
     if (!m_arguments.isEmpty()) {
         // Parameters joined by single blanks: a path passed without quotes
         // comes back whole.
         const QString name = m_arguments.join(QLatin1Char(' '));
         const QFileInfo info(name);
-        if (info.exists()) {
-            m_window.CommandLineOpen = true;
-            const bool ok = runCommand(this, [&] {
-                if (commandLineOpenHook)
-                    commandLineOpenHook(name);
-            });
-            m_window.CommandLineOpen = false;
-            if (ok)
-                toggleListPane();
+        if (info.exists() && isOutsideTunePath(name)) {
+            outsideTune = name;
+        } else if (info.exists()) {
+            openNamed(name);
         } else {
             dialogs().messageBox(this, QStringLiteral("(") + name + QStringLiteral(")") +
                                            QString::fromUtf8("Dosyası bulunamıyor..!"),
@@ -310,6 +320,8 @@ void MainWindow::startUp()
     setPlaySpeed(m_window.PlaySpeed);
     // Whatever the load did, the sound takes the tuning it left.
     setTuning(m_window.NoteTuning);
+    if (!outsideTune.isEmpty())
+        openNamed(outsideTune);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -116,9 +116,10 @@ void MainWindow::openList()
             return;
     }
     stopPlaybackFirst();
-    if (isOutsideTunePath(fileName) && !m_window.CommandLineOpen) {
+    if (isOutsideTunePath(fileName)) {
         openOutsideTune(fileName);
-        focusList();
+        if (!m_window.CommandLineOpen)
+            focusList();
         return;
     }
     setEnabled(false);

@@ -178,6 +178,33 @@ TEST_F(Export, OpenFitsAMidiTuneWhenTheUserTakesTheFittedTuningAndUndoGivesItBac
     EXPECT_EQ(form->statusText(), fitted);
 }
 
+TEST_F(Export, AMidiTuneNamedAtStartIsFittedAfterTheStoredTuningIsLoaded)
+{
+    {
+        QFile f(path("high.mid"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bentTuneMidi(huseyniPhrase(), 27));
+    }
+    Tuning fittedTuning = ussakTuning();
+    fittedTuning.ahenk = 300;
+    MainWindow::Options o;
+    o.sound = &sink;
+    o.clock = &clock;
+    o.loop = &loop;
+    o.arguments = QStringList{path("high.mid")};
+    MainWindow started(o);
+    // The settings store gives back the tuning it holds (the equal one).
+    started.loadSettingsHook = [&started] { started.ownState().NoteTuning = equalTuning(); };
+    const qsizetype asked = dialogs.messages.size();
+    dialogs.answers.push_back(MsgResult::Yes);
+    started.startUp();
+    ASSERT_EQ(dialogs.messages.size(), asked + 1) << "the fit is offered at start too";
+    EXPECT_EQ(dialogs.messages.last().title, QStringLiteral("UYARI"));
+    EXPECT_EQ(started.tuning(), fittedTuning) << "the fitted tuning taken stays after the settings";
+    EXPECT_EQ(started.notes().noteLines().first(), QStringLiteral("05=0"));
+    EXPECT_EQ(started.outerSize().height(), 400);
+}
+
 TEST_F(Export, OpenAsksWhichPartOfAScoreWithSeveral)
 {
     const auto part = [](const char *id, const char *step) {
