@@ -2,14 +2,13 @@
 // The command-line forms that run without a window: --help, --version and
 // --export LIST OUT. Anything else (no argument, or a file to open) is left
 // to the window.
+#include "base/Version.h"
+
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
 
 namespace sev {
-
-// The program's version number, as the application reports it.
-inline constexpr char ProgramVersion[] = "3.3.0.0";
 
 // The program's exit code when the arguments asked for a form without a
 // window, after its output went to `out` and its errors to `err`; nothing

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "music/NoteTable.h"
+#include "base/Version.h"
 #include "document/EditHistory.h"
 #include "document/Exports.h"
 #include "document/NoteList.h"
@@ -86,7 +87,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildWindow()
 {
-    setWindowTitle(QStringLiteral("Sevrinto v3.3 - ") + maker::webAddress());
+    setWindowTitle(QStringLiteral("Sevrinto v") + QLatin1String(ShortVersion) + QStringLiteral(" - ") +
+                   maker::webAddress());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setBackground(this, clBtnFace);
     setAttribute(Qt::WA_QuitOnClose, true);
