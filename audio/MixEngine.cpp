@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sev {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 // A report this far from its predicted time means the device stalled or
 // restarted: the time line starts over instead of slewing.
 constexpr double ResyncSeconds = 0.020;

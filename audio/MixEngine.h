@@ -18,6 +18,7 @@
 // any thread but the audio thread: the next note takes the new set, a note
 // that rings keeps the samples it started with, and a set is freed by the
 // switching side once no voice of the audio thread can still read it.
+#include "audio/AudioFormat.h"
 #include "audio/SpscRing.h"
 #include "base/TimeBase.h"
 
@@ -44,7 +45,7 @@ struct OnsetRecord {
 
 class MixEngine {
 public:
-    static constexpr int Rate = 48000;
+    static constexpr int Rate = SampleRate;
     static constexpr int Channels = 2;
     static constexpr int FadeFrames = Rate * 3 / 1000; // a cut note fades out over 3 ms
 

@@ -2,6 +2,7 @@
 // The program's note sounds: the embedded RIFF/WAVE files by note code, and
 // the same sounds decoded and resampled once to the output format, ready for
 // the audio callback to copy without any work.
+#include "audio/AudioFormat.h"
 #include "music/NoteTable.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate);
 
 class SoundBank {
 public:
-    static constexpr int OutputRate = 48000;
+    static constexpr int OutputRate = SampleRate;
     static constexpr int OutputChannels = 2;
 
     // Built on first use (decoding and resampling take a few tens of ms);

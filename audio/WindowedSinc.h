@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace sev {
 
@@ -21,7 +22,7 @@ inline double besselI0(double x)
 // The filter's weight at `t` input samples from the output position.
 inline double windowedSincTap(double t, double cutoff, int half)
 {
-    constexpr double Pi = 3.14159265358979323846;
+    constexpr double Pi = std::numbers::pi;
     const double arg = 2.0 * cutoff * t;
     const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(Pi * arg) / (Pi * arg);
     const double w = std::fabs(t) >= half ? 0.0 : besselI0(7.0 * std::sqrt(1.0 - (t / half) * (t / half))) / besselI0(7.0);

@@ -2,6 +2,7 @@
 // Small signal-processing pieces of the sound generator. Everything is
 // rendered at RenderRate and decimated to the file rate at the end.
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace soundgen {
@@ -9,7 +10,7 @@ namespace soundgen {
 constexpr double RenderRate = 44100.0;
 constexpr int Decimation = 4;
 constexpr double FileRate = RenderRate / Decimation; // 11025
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = std::numbers::pi;
 
 using Signal = std::vector<double>;
 
