@@ -49,7 +49,7 @@ std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
     return nullptr;
 }
 
-QString displayName(const std::string &backend)
+QString backendDisplayName(const std::string &backend)
 {
     if (backend == "pipewire")
         return QStringLiteral("PipeWire");
@@ -410,7 +410,6 @@ void AudioOutput::report(Report what)
 {
     // Loss and absence are said once each; a device that plays is always said
     // (with the delay it now has).
-    std::string backend;
     {
         std::lock_guard lock(m_stateMutex);
         if (what != Report::Playing && what == m_reported)
@@ -418,7 +417,6 @@ void AudioOutput::report(Report what)
         if (what == Report::NoDevice && m_reported == Report::Lost)
             return;
         m_reported = what;
-        backend = m_backendName;
     }
     if (!m_options.status)
         return;
@@ -429,59 +427,10 @@ void AudioOutput::report(Report what)
     case Report::Fallback: event = Event::Fallback; break;
     default: break;
     }
-    m_options.status(statusTextFor(what, backend), event);
+    m_options.status(event, *this);
 }
 
-namespace {
-
-QString delayText(Duration delay)
-{
-    // Turkish writes a decimal comma.
-    return QString::number(duration<double, std::milli>(delay).count(), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-} // namespace
-
-QString AudioOutput::statusTextFor(Report what, const std::string &backend) const
-{
-    switch (what) {
-    case Report::Playing:
-        return QStringLiteral("Ses: %1, gecikme %2 ms").arg(displayName(backend), delayText(outputDelay()));
-    case Report::NoDevice:
-        return QStringLiteral("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
-    case Report::Lost:
-        return QStringLiteral("Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
-    case Report::Fallback:
-        return QStringLiteral("Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.");
-    case Report::None:
-        break;
-    }
-    return QString();
-}
-
-QString AudioOutput::statusText() const
-{
-    Report what;
-    std::string backend;
-    {
-        std::lock_guard lock(m_stateMutex);
-        what = m_reported;
-        backend = m_backendName;
-    }
-    return statusTextFor(what, backend);
-}
-
-QString AudioOutput::indicatorText() const
-{
-    std::string backend;
-    {
-        std::lock_guard lock(m_stateMutex);
-        backend = m_backendName;
-    }
-    if (backend.empty() || !isOpen())
-        return QStringLiteral("Ses yok");
-    return QStringLiteral("%1 · %2 ms").arg(displayName(backend), delayText(outputDelay()));
-}
+QString AudioOutput::displayName(const std::string &backend) { return backendDisplayName(backend); }
 
 void AudioOutput::playNoteSound(int code, TimePoint cause)
 {

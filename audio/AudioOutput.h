@@ -36,7 +36,7 @@ public:
     static constexpr int SdlBufferFrames = 96;
     static constexpr Duration SdlDelay = std::chrono::microseconds(3000);
 
-    // What a status text tells.
+    // What the output reports; the window words it.
     enum class Event {
         Playing,   // a device plays (first, again, or with another delay)
         NoDevice,  // none could be opened
@@ -54,9 +54,9 @@ public:
         // With inBackground: prepare at once, but open no device before the
         // first reconfigure() (the user's device and latency, read later).
         bool openWhenConfigured = false;
-        // Called on the supervising thread with a Turkish text for the
-        // status and what it tells.
-        std::function<void(const QString &text, Event event)> status;
+        // Called on the supervising thread with what happened; the output
+        // itself is passed along, for what plays and its delay.
+        std::function<void(Event event, const AudioOutput &output)> status;
         // Makes the backend of a name; empty: the real ones (tests put a
         // scripted device here).
         std::function<std::unique_ptr<AudioBackend>(const std::string &name)> makeBackend;
@@ -98,11 +98,8 @@ public:
     // The output devices of the backend that plays (or of the first that
     // answers). Talks to the server: call it off the window's thread.
     std::vector<AudioDevice> devices() const;
-    // The status text for the current state.
-    QString statusText() const;
-    // A short text of what plays, for a corner of the window: the backend and
-    // the delay in use ("PipeWire · 11,5 ms"), or "Ses yok".
-    QString indicatorText() const;
+    // The name a user knows a backend by ("PipeWire" for "pipewire").
+    static QString displayName(const std::string &backend);
 
     // Onsets placed since the last call, oldest first (for benchmarks).
     std::vector<OnsetRecord> takeOnsets();
@@ -121,7 +118,6 @@ private:
     void supervise();
     void watch();
     void report(Report what);
-    QString statusTextFor(Report what, const std::string &backend) const;
     std::vector<std::string> order() const;
 
     Options m_options;                        // config guarded by m_mutex

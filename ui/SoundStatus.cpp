@@ -4,9 +4,46 @@
 
 namespace sev {
 
-std::function<void(const QString &, AudioOutput::Event)> SoundStatus::callback()
+namespace {
+
+QString delayText(Duration delay)
 {
-    return [this](const QString &text, AudioOutput::Event event) {
+    // Turkish writes a decimal comma.
+    return QString::number(std::chrono::duration<double, std::milli>(delay).count(), 'f', 1)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+QString soundStatusText(AudioOutput::Event event, const AudioOutput &output)
+{
+    switch (event) {
+    case AudioOutput::Event::Playing:
+        return QStringLiteral("Ses: %1, gecikme %2 ms")
+            .arg(AudioOutput::displayName(output.backendName()), delayText(output.outputDelay()));
+    case AudioOutput::Event::NoDevice:
+        return QStringLiteral("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
+    case AudioOutput::Event::Lost:
+        return QStringLiteral("Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
+    case AudioOutput::Event::Fallback:
+        return QStringLiteral("Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.");
+    }
+    return QString();
+}
+
+QString soundIndicatorText(const AudioOutput *output)
+{
+    const std::string backend = output ? output->backendName() : std::string();
+    if (backend.empty() || !output->isOpen())
+        return QStringLiteral("Ses yok");
+    return QStringLiteral("%1 · %2 ms").arg(AudioOutput::displayName(backend), delayText(output->outputDelay()));
+}
+
+std::function<void(AudioOutput::Event, const AudioOutput &)> SoundStatus::callback()
+{
+    return [this](AudioOutput::Event event, const AudioOutput &output) {
+        // Worded here, on the output's thread, with what plays right now.
+        const QString text = soundStatusText(event, output);
         QMetaObject::invokeMethod(this, [this, text, event] { show(text, event); }, Qt::QueuedConnection);
     };
 }
@@ -17,7 +54,7 @@ void SoundStatus::attach(MainWindow *window, const AudioOutput *output)
     m_output = output;
     if (!m_window)
         return;
-    m_window->setSoundIndicator(m_output ? m_output->indicatorText() : QStringLiteral("Ses yok"));
+    m_window->setSoundIndicator(soundIndicatorText(m_output));
     if (!m_unshown.isEmpty())
         m_window->setStatusText(m_unshown);
     m_unshown.clear();
@@ -36,7 +73,7 @@ void SoundStatus::show(const QString &text, AudioOutput::Event event)
         return;
     }
     if (m_output)
-        m_window->setSoundIndicator(m_output->indicatorText());
+        m_window->setSoundIndicator(soundIndicatorText(m_output));
     if (say)
         m_window->setStatusText(text);
 }

@@ -12,12 +12,20 @@ namespace sev {
 
 class MainWindow;
 
+// What the output reports, in words for the status button ("Ses: PipeWire,
+// gecikme 11,5 ms", "Ses aygıtı kayboldu: ..."). Reads what plays and its
+// delay from `output`: safe from any thread.
+QString soundStatusText(AudioOutput::Event event, const AudioOutput &output);
+// A short text of what plays, for a corner of the window: the backend and the
+// delay in use ("PipeWire · 11,5 ms"), or "Ses yok" (also for no output).
+QString soundIndicatorText(const AudioOutput *output);
+
 class SoundStatus : public QObject {
     Q_OBJECT
 public:
     // For AudioOutput::Options::status: safe from any thread. This object
     // must outlive the output.
-    std::function<void(const QString &text, AudioOutput::Event event)> callback();
+    std::function<void(AudioOutput::Event event, const AudioOutput &output)> callback();
     // From now on the window shows it (and what was said before it existed).
     void attach(MainWindow *window, const AudioOutput *output);
 

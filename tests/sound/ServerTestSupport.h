@@ -3,6 +3,7 @@
 // fixture that runs a server of the test's kind in a runtime folder of its
 // own and points this process at it.
 #include "audio/AudioOutput.h"
+#include "ui/SoundStatus.h"
 #include "tests/support/SoundServers.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,9 +23,11 @@ struct StatusLog {
     std::mutex mutex;
     std::vector<std::pair<QString, sev::AudioOutput::Event>> said;
 
-    std::function<void(const QString &, sev::AudioOutput::Event)> callback()
+    // Keeps each report as the window words it.
+    std::function<void(sev::AudioOutput::Event, const sev::AudioOutput &)> callback()
     {
-        return [this](const QString &text, sev::AudioOutput::Event event) {
+        return [this](sev::AudioOutput::Event event, const sev::AudioOutput &output) {
+            const QString text = sev::soundStatusText(event, output);
             std::lock_guard lock(mutex);
             said.emplace_back(text, event);
         };

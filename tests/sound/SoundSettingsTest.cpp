@@ -195,7 +195,7 @@ TEST_P(SoundSettingsThroughServer, DeviceThatIsNotThereGivesWayToTheDefaultSaidO
     // Once: the delay settling afterwards says only the delay.
     std::this_thread::sleep_for(milliseconds(600));
     EXPECT_EQ(log.count(AudioOutput::Event::Fallback), 1) << log.all();
-    EXPECT_TRUE(out->indicatorText().contains(QStringLiteral(" ms"))) << out->indicatorText().toStdString();
+    EXPECT_TRUE(soundIndicatorText(out.get()).contains(QStringLiteral(" ms"))) << soundIndicatorText(out.get()).toStdString();
 
     // Choosing the default again is no fallback.
     const int before = log.count(AudioOutput::Event::Playing);
