@@ -104,6 +104,20 @@ std::vector<AudioDevice> listPulseDevices();
 std::vector<AudioDevice> listAlsaDevices();
 std::vector<AudioDevice> listSdlDevices();
 
+// One row per backend: the name settings and SEVRINTO_AUDIO use, the name a
+// user knows it by, how to make it and how to list its devices.
+struct BackendEntry {
+    const char *name;          // "pipewire"
+    const char *displayName;   // "PipeWire"
+    std::unique_ptr<AudioBackend> (*make)();
+    std::vector<AudioDevice> (*listDevices)();
+};
+// Every backend, in the order they are tried when none is chosen: the sound
+// servers first, ALSA where none runs, SDL last.
+const std::vector<BackendEntry> &audioBackends();
+// The row of a name; nullptr for a name no backend has.
+const BackendEntry *findBackend(const std::string &name);
+
 // Real-time scheduling for an audio thread, the way desktop audio programs
 // get it: directly where the process may, otherwise through RTKit on the
 // system bus. Never called on the audio thread itself (RTKit is a D-Bus call).

@@ -38,26 +38,8 @@ constexpr int LateLooksToGrow = 5;
 
 std::unique_ptr<AudioBackend> makeBackend(const std::string &name)
 {
-    if (name == "pipewire")
-        return makePipeWireBackend();
-    if (name == "pulse")
-        return makePulseBackend();
-    if (name == "alsa")
-        return makeAlsaBackend();
-    if (name == "sdl")
-        return makeSdlBackend();
-    return nullptr;
-}
-
-QString backendDisplayName(const std::string &backend)
-{
-    if (backend == "pipewire")
-        return QStringLiteral("PipeWire");
-    if (backend == "pulse")
-        return QStringLiteral("PulseAudio");
-    if (backend == "alsa")
-        return QStringLiteral("ALSA");
-    return QStringLiteral("SDL");
+    const BackendEntry *entry = findBackend(name);
+    return entry ? entry->make() : nullptr;
 }
 
 void sleepUnlessLost(AudioBackend &backend, milliseconds time)
@@ -130,7 +112,10 @@ std::vector<std::string> AudioOutput::order() const
     // A driver named for SDL (the tests' dummy and disk) is SDL's to open.
     if (!qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         return {"sdl"};
-    return {"pipewire", "pulse", "alsa", "sdl"};
+    std::vector<std::string> all;
+    for (const BackendEntry &entry : audioBackends())
+        all.emplace_back(entry.name);
+    return all;
 }
 
 bool AudioOutput::tryOpen(const BackendConfig &config)
@@ -430,7 +415,30 @@ void AudioOutput::report(Report what)
     m_options.status(event, *this);
 }
 
-QString AudioOutput::displayName(const std::string &backend) { return backendDisplayName(backend); }
+QString AudioOutput::displayName(const std::string &backend)
+{
+    const BackendEntry *entry = findBackend(backend);
+    return QString::fromLatin1(entry ? entry->displayName : "SDL");
+}
+
+const std::vector<BackendEntry> &audioBackends()
+{
+    static const std::vector<BackendEntry> table = {
+        {"pipewire", "PipeWire", makePipeWireBackend, listPipeWireDevices},
+        {"pulse", "PulseAudio", makePulseBackend, listPulseDevices},
+        {"alsa", "ALSA", makeAlsaBackend, listAlsaDevices},
+        {"sdl", "SDL", makeSdlBackend, listSdlDevices},
+    };
+    return table;
+}
+
+const BackendEntry *findBackend(const std::string &name)
+{
+    for (const BackendEntry &entry : audioBackends())
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
 
 void AudioOutput::playNoteSound(int code, TimePoint cause)
 {
@@ -490,15 +498,8 @@ std::vector<AudioDevice> AudioOutput::devices() const
     else
         names = order();
     for (const std::string &name : names) {
-        std::vector<AudioDevice> list;
-        if (name == "pipewire")
-            list = listPipeWireDevices();
-        else if (name == "pulse")
-            list = listPulseDevices();
-        else if (name == "alsa")
-            list = listAlsaDevices();
-        else if (name == "sdl")
-            list = listSdlDevices();
+        const BackendEntry *entry = findBackend(name);
+        const std::vector<AudioDevice> list = entry ? entry->listDevices() : std::vector<AudioDevice>{};
         if (!list.empty())
             return list;
     }

@@ -9,7 +9,7 @@
 //               from outside (buffer production, median over +-100 ms), which
 //               does not rely on the output's clock estimate
 #include "audio/AudioOutput.h"
-#include "ui/Program.h"
+#include "app/Program.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

@@ -25,7 +25,7 @@
 
 #include "audio/AudioOutput.h"
 #include "base/IntText.h"
-#include "ui/Program.h"
+#include "app/Program.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

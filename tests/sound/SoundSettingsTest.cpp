@@ -7,7 +7,7 @@
 #include "tests/e2e/StreamAnalysis.h"
 #include "tests/sound/ServerTestSupport.h"
 #include "ui/MainWindow.h"
-#include "ui/Program.h"
+#include "app/Program.h"
 #include "ui/SoundSettingsDialog.h"
 #include "ui/SoundStatus.h"
 

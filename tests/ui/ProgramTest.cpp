@@ -7,7 +7,7 @@
 #include "ui/Action.h"
 #include "ui/HotKeyField.h"
 #include "ui/NoteListView.h"
-#include "ui/Program.h"
+#include "app/Program.h"
 #include "ui/PadButton.h"
 #include "ui/KeyDialog.h"
 #include "ui/ChangePanel.h"

@@ -1,5 +1,5 @@
 // The real Qt dialogs behind the seam, answered by finding them on screen.
-#include "ui/AppSetup.h"
+#include "app/AppSetup.h"
 #include "ui/Dialogs.h"
 #include "ui/SoundSettingsDialog.h"
 

@@ -1,9 +1,9 @@
 // Sevrinto: a saz to play on the computer keyboard.
 #include "audio/AudioOutput.h"
 #include "resources/app/AppResources.h"
-#include "ui/AppSetup.h"
-#include "ui/CommandLine.h"
-#include "ui/Program.h"
+#include "app/AppSetup.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
 #include "ui/MainWindow.h"
 #include "ui/SoundStatus.h"
 

@@ -1,4 +1,4 @@
-#include "ui/AppSetup.h"
+#include "app/AppSetup.h"
 
 #include "ui/ErrorHandler.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Program.h"
+#include "app/Program.h"
 
 #include "audio/AudioOutput.h"
 #include "base/Errors.h"
