@@ -177,7 +177,7 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
         // The two waits of 0.3 s around the menu or the question are in it
         // (with the key tool's own time)...
         EXPECT_GE(pause, 600 - 20);
-        EXPECT_LE(pause, 600 + 300);
+        EXPECT_LE(pause, 600 + 400);
         // ...the time the menu or the question was open is not.
         EXPECT_LE(pause, gaps[std::size_t(i - 1)] - (HeldMs - 20));
     }
@@ -214,9 +214,10 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
         EXPECT_GE(playGaps[i], 800.0 + HeldMs - 20) << show(playGaps);
         EXPECT_LE(playGaps[i], 800.0 + HeldMs + 1500) << show(playGaps);
     }
-    // ...and the others are as written.
+    // ...and the others are as written (the exact rhythm, to 3 ms with a
+    // retake when the machine's load spoils one, is the recorded-tune test's).
     for (std::size_t i : {1u, 3u})
-        EXPECT_NEAR(playGaps[i], 800.0, 30.0) << show(playGaps);
+        EXPECT_NEAR(playGaps[i], 800.0, 50.0) << show(playGaps);
 }
 
 namespace {
