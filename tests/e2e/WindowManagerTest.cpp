@@ -42,6 +42,30 @@ std::string show(const std::vector<double> &gaps)
     return s.str();
 }
 
+// A saved recording of three notes: its two pauses as written and the
+// gaps between the notes as heard in the program's stream.
+struct ThreeNoteTake {
+    int pauses[2] = {0, 0};
+    std::vector<double> gaps;
+};
+
+::testing::AssertionResult readThreeNoteTake(const ProgramRun &p, const QString &file, ThreeNoteTake &take)
+{
+    const QString text = QString::fromLatin1(readAll(file));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^00=0\r\n01=(\\d+)\r\n02=(\\d+)\r\n$")).match(text);
+    if (!m.hasMatch())
+        return ::testing::AssertionFailure() << "not one recording of three notes: " << text.toStdString();
+    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
+    if (scan.onsets.size() != 3u)
+        return ::testing::AssertionFailure() << describe(scan);
+    take.pauses[0] = m.captured(1).toInt();
+    take.pauses[1] = m.captured(2).toInt();
+    take.gaps = realGaps(p, scan.onsets, 0, 3);
+    std::cout << text.toStdString() << "heard " << show(take.gaps) << "\n";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(UnderWindowManager, PlaybackChosenInThePopUpMenuKeepsItsGaps)
@@ -118,20 +142,15 @@ TEST_F(UnderWindowManager, PadClickAndDragDuringARecordingOnlyPauseTheCount)
     ASSERT_NO_FATAL_FAILURE(quit(p));
 
     // One recording of three notes: neither the click nor the drag ended it.
-    const QString text = QString::fromLatin1(readAll(file));
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^00=0\r\n01=(\\d+)\r\n02=(\\d+)\r\n$")).match(text);
-    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
-    ASSERT_EQ(scan.onsets.size(), 3u) << describe(scan);
-    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, 3);
-    std::cout << text.toStdString() << "heard " << show(gaps) << "\n";
+    ThreeNoteTake take;
+    ASSERT_TRUE(readThreeNoteTake(p, file, take));
+    const std::vector<double> &gaps = take.gaps;
     // The click took no time from the count: the pause is the whole gap.
-    EXPECT_NEAR(m.captured(1).toInt(), gaps[0], 30.0);
+    EXPECT_NEAR(take.pauses[0], gaps[0], 30.0);
     // The drag (half a second of it) is not in the pause, the rest is.
     const double dragMs = Steps * 50.0;
-    EXPECT_NEAR(m.captured(2).toInt(), gaps[1] - dragMs, 120.0);
-    EXPECT_GE(m.captured(2).toInt(), 300);
+    EXPECT_NEAR(take.pauses[1], gaps[1] - dragMs, 120.0);
+    EXPECT_GE(take.pauses[1], 300);
 }
 
 TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTheirTime)
@@ -163,17 +182,12 @@ TEST_F(UnderWindowManager, AMenuAndADialogDuringARecordingAndAPlaybackLeaveOutTh
     ASSERT_NO_FATAL_FAILURE(saveThroughDialog(p, QStringLiteral("^Kaydet"), file));
     ASSERT_NO_FATAL_FAILURE(quit(p));
 
-    const QString text = QString::fromLatin1(readAll(file));
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^00=0\r\n01=(\\d+)\r\n02=(\\d+)\r\n$")).match(text);
-    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-    const OnsetScan scan = scanOnsets(readStream(p.streamFile()));
-    ASSERT_EQ(scan.onsets.size(), 3u) << describe(scan);
-    const std::vector<double> gaps = realGaps(p, scan.onsets, 0, 3);
-    std::cout << text.toStdString() << "heard " << show(gaps) << "\n";
+    ThreeNoteTake take;
+    ASSERT_TRUE(readThreeNoteTake(p, file, take));
+    const std::vector<double> &gaps = take.gaps;
     for (int i : {1, 2}) {
         SCOPED_TRACE(i == 1 ? "menu" : "question");
-        const int pause = m.captured(i).toInt();
+        const int pause = take.pauses[i - 1];
         // The two waits of 0.3 s around the menu or the question are in it
         // (with the key tool's own time)...
         EXPECT_GE(pause, 600 - 20);
