@@ -147,6 +147,9 @@ TEST_P(SoundSettingsThroughServer, ChosenSinkGetsTheStreamAndTheDelayFollowsTheL
         const int codes[] = {2, 7, 11};
         e2e::OnsetScan scan;
         for (int take = 0; take < 3; ++take) {
+            // A take starts in silence: the last take's last note rings out first.
+            if (take > 0)
+                std::this_thread::sleep_for(milliseconds(2600));
             ASSERT_TRUE(m_server->startRecording(file("other.raw"), QStringLiteral("other")));
             std::this_thread::sleep_for(milliseconds(300));
             const int underrunsBefore = out->underruns();
