@@ -13,7 +13,10 @@
 #include "ui/QtEventLoop.h"
 #include "ui/KeyDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/DocumentCommands.h"
 #include "ui/MainWindowSettings.h"
+#include "ui/PlaybackCommands.h"
 #include "ui/HelpWindow.h"
 #include "ui/AboutBox.h"
 #include "ui/TuningDialog.h"
@@ -28,20 +31,26 @@ Program::Program(const Options &options)
     fo.arguments = options.arguments;
     m_form = std::make_unique<MainWindow>(fo);
     MainWindow *form = m_form.get();
-    form->loadSettingsHook = [this, form] {
-        MainWindowSettings target(*form);
-        loadSettings(*m_store, target, form->ownState());
-    };
+    // The slots handle their own errors: an error must not travel through
+    // the toolkit's signal delivery.
+    QObject::connect(form, &MainWindow::settingsLoadRequested, form, [this, form] {
+        runCommand(form, [this, form] {
+            MainWindowSettings target(*form);
+            loadSettings(*m_store, target, form->ownState());
+        });
+    });
     // A settings file that cannot be written is reported once a run; the
     // close goes on either way.
-    form->saveSettingsHook = [this, form] {
-        const MainWindowSettings target(*form);
-        QString error;
-        if (saveSettings(*m_store, target, form->ownState(), &error) || m_settingsErrorShown)
-            return;
-        m_settingsErrorShown = true;
-        throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
-    };
+    QObject::connect(form, &MainWindow::settingsSaveRequested, form, [this, form] {
+        runCommand(form, [this, form] {
+            const MainWindowSettings target(*form);
+            QString error;
+            if (saveSettings(*m_store, target, form->ownState(), &error) || m_settingsErrorShown)
+                return;
+            m_settingsErrorShown = true;
+            throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
+        });
+    });
     // The tuning before the start-up's command-line open, so that a MIDI
     // file named there goes to the nearest notes as the user tuned them (the
     // settings load proper comes after the open and takes the same tuning).
@@ -94,34 +103,35 @@ void Program::wireCommands()
 {
     MainWindow *form = m_form.get();
     form->action(QStringLiteral("help"))->setHandler([this, form] {
-        form->stopRecording();
+        form->playback().stopRecording();
         help().showWindow();
     });
     auto showAbout = [this, form] {
-        form->stopRecording();
+        form->playback().stopRecording();
         about().showWindow();
     };
     form->action(QStringLiteral("about"))->setHandler(showAbout);
-    form->showAboutHook = showAbout;
     form->action(QStringLiteral("key-settings"))->setHandler([this, form] {
-        form->stopRecording();
+        form->playback().stopRecording();
         ModalScope modal;
         m_keys->exec();
     });
     form->action(QStringLiteral("sound-settings"))->setHandler([this] { soundSettingsCommand(); });
     form->action(QStringLiteral("tuning-settings"))->setHandler([this, form] {
-        form->stopRecording();
+        form->playback().stopRecording();
         ModalScope modal;
         tuning().run();
     });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
-        form->stopRecording();
+        form->playback().stopRecording();
         openWebPage(maker::webAddress());
     });
-    form->registerFileTypeHook = [form] {
-        ModalScope modal;
-        registerFileTypeCommand(form);
-    };
+    QObject::connect(form, &MainWindow::registerFileTypeRequested, form, [form] {
+        runCommand(form, [form] {
+            ModalScope modal;
+            registerFileTypeCommand(form);
+        });
+    });
 }
 
 void Program::applySoundSettings()
@@ -135,7 +145,7 @@ void Program::applySoundSettings()
 void Program::soundSettingsCommand()
 {
     MainWindow *form = m_form.get();
-    form->stopRecording();
+    form->playback().stopRecording();
     WindowState &state = form->ownState();
     SoundSettingsRequest request;
     request.current = {state.SoundDevice, state.SoundLatencyMs};

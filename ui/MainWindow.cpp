@@ -1,41 +1,44 @@
 #include "ui/MainWindow.h"
 
-#include "music/NoteTable.h"
 #include "base/Version.h"
 #include "document/EditHistory.h"
 #include "document/Exports.h"
 #include "document/NoteList.h"
+#include "music/NoteTable.h"
+#include "music/Tuning.h"
 #include "shell/Maker.h"
 #include "ui/ChangePanel.h"
 #include "ui/ColorConv.h"
-#include "ui/Fonts.h"
 #include "ui/Dialogs.h"
+#include "ui/DocumentCommands.h"
 #include "ui/ErrorHandler.h"
-#include "ui/KeyDispatcher.h"
+#include "ui/Fonts.h"
+#include "ui/KeyLabels.h"
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"
+#include "ui/PadDrag.h"
+#include "ui/PlaybackCommands.h"
 #include "ui/QtEventLoop.h"
+#include "ui/ToolStrip.h"
+#include "ui/ViewCommands.h"
 #include "ui/ViewScale.h"
-#include "ui/WindowPlacement.h"
+#include "ui/WindowFrame.h"
+#include "ui/WindowMenu.h"
+#include "settings/VirtualKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QMenu>
 #include <QPushButton>
-#include <QScreen>
-#include <QToolBar>
 #include <QToolButton>
-#include <QTimer>
 #include <QWindow>
 
 namespace sev {
-
 
 MainWindow::MainWindow(const Options &options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -62,18 +65,8 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
     m_keys = new KeyDispatcher(*this, *m_clock, *m_commands, m_cause, [this] { endPadDrag(); });
     qApp->installEventFilter(m_keys);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        // The window manager holds pointer and keyboard while it moves the
-        // window, and the program looks inactive meanwhile: that is our own
-        // move, not a switch to another program. Getting them back ends it
-        // (the button's release went to the window manager).
-        if (m_padDragging && m_systemMove) {
-            if (s == Qt::ApplicationActive) {
-                m_regainedInput = true;
-                endPadDrag();
-            }
-            return;
-        }
-        if (s != Qt::ApplicationActive)
+        const bool active = s == Qt::ApplicationActive;
+        if (!m_padDrag->applicationStateChanged(active) && !active)
             appDeactivated();
     });
 }
@@ -83,6 +76,16 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(m_keys);
     // The model listens to the note list, which goes before the widgets do.
     delete m_listModel;
+}
+
+void MainWindow::guarded(const std::function<void()> &command)
+{
+    runCommand(this, command);
+}
+
+bool MainWindow::runGuarded(const std::function<void()> &command)
+{
+    return runCommand(this, command);
 }
 
 void MainWindow::buildWindow()
@@ -103,18 +106,27 @@ void MainWindow::buildWindow()
     m_ui.pad->setObjectName(QStringLiteral("pad"));
     m_ui.pad->setGeometry(1, 30, 476, 342);
     setBackground(m_ui.pad, clSilver);
-    m_ui.pad->installEventFilter(this);
     m_ui.pad->setMouseTracking(false);
+    m_padDrag = new PadDrag(*this, *m_ui.pad);
+    connect(m_padDrag, &PadDrag::doubleClicked, this, [this] { guarded([this] { toggleListPane(); }); });
 
     buildPad();
     m_ui.changePanel = new ChangePanel(this);
-    buildActions();
-    buildPracticeActions();
+    m_commands = new CommandMap(this);
+    buildNoteActions();
+    addWindowCommands(*m_commands);
+    m_frame = std::make_unique<WindowFrame>(*this, [this] {
+        // Keep the list pane's controls inside the shrunken panel geometry.
+        m_ui.toolBarFrame->setGeometry(1, 1, width() - 2, m_ui.toolBarFrame->height());
+        m_ui.pad->setGeometry(1, m_ui.toolBarFrame->geometry().bottom() + 1, width() - 2,
+                              height() - m_ui.toolBarFrame->geometry().bottom() - 2);
+    });
+    m_playback = new PlaybackCommands(*this);
+    m_document = new DocumentCommands(*this);
+    m_view = new ViewCommands(*this);
     buildToolBar();
-    buildMenu();
-    wireDocumentCommands();
-    wirePracticeCommands();
-    wireViewCommands();
+    buildWindowMenu(*this);
+    wireWindowCommands();
 
     m_ui.messagePanel = new QFrame(this);
     m_ui.messagePanel->setObjectName(QStringLiteral("messagePanel"));
@@ -142,7 +154,7 @@ void MainWindow::buildPad()
         b->setFocusPolicy(Qt::StrongFocus);
         // An instrument sounds when the button goes down, not when it is let go.
         connect(b, &QPushButton::pressed, this, [this, i] {
-            runCommand(this, [this, i] { m_noteActions[i]->execute(); });
+            guarded([this, i] { m_noteActions[i]->execute(); });
         });
         connect(b, &PadButton::mouseEntered, this, [this, i] { noteMouseEnter(i); });
         connect(b, &PadButton::mouseLeft, this, [this, i] { noteMouseLeave(i); });
@@ -153,7 +165,6 @@ void MainWindow::buildPad()
     m_ui.autoRecord->setObjectName(QStringLiteral("autoRecord"));
     m_ui.autoRecord->setGeometry(10, 53, 135, 17);
     m_ui.autoRecord->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    connect(m_ui.autoRecord, &QCheckBox::clicked, this, [this] { runCommand(this, [this] { autoRecordClicked(); }); });
 
     m_ui.statusButton = new QPushButton(QStringLiteral("Durum :"), m_ui.pad);
     m_ui.statusButton->setObjectName(QStringLiteral("statusButton"));
@@ -164,7 +175,6 @@ void MainWindow::buildPad()
     m_ui.statusButton->setStyleSheet(QStringLiteral(
         "QPushButton#statusButton { color: #FFFF00; text-align: left; padding-left: 3px; border: none; background: transparent; }"
         "QPushButton#statusButton:hover { border: 1px solid #808080; }"));
-    connect(m_ui.statusButton, &QPushButton::clicked, this, [this] { runCommand(this, [this] { stopRecording(); }); });
 
     // In the free corner between the recording switch and the second row of
     // notes, right-aligned against them: it covers no control, shows at the
@@ -209,6 +219,83 @@ void MainWindow::buildPad()
     m_ui.noteCountLabel->adjustSize();
 }
 
+void MainWindow::buildNoteActions()
+{
+    // The fourteen note actions come first: with a shared key the lower code wins.
+    for (const auto &n : noteTable()) {
+        Action *a = m_commands->add(n.actionName, n.caption, "", n.defaultShortcut);
+        a->setTag(n.tag);
+        a->setOncePerPress(true);
+        const int code = n.code;
+        a->setHandler([this, a, code] { m_playback->pressNote(a, m_ui.noteButtons[code]); });
+        connect(a, &Action::changed, this, [this, a, code] {
+            m_ui.noteButtons[code]->setText(a->caption());
+            m_ui.noteButtons[code]->setEnabled(a->isEnabled());
+        });
+        m_noteActions[code] = a;
+    }
+}
+
+void MainWindow::buildToolBar()
+{
+    m_ui.toolBar = new ToolStrip(m_ui.toolBarFrame);
+    m_ui.toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_ui.toolBar->setGeometry(11, 0, 461, 22);
+    {
+        QPalette p = m_ui.toolBar->palette();
+        p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        m_ui.toolBar->setPalette(p);
+    }
+
+    auto button = [this](const char *name, const QString &caption, int image, std::function<void()> run) {
+        auto *b = new QToolButton(m_ui.toolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setIcon(commandIcon(image));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(16, 16));
+        b->resize(60, 22);
+        connect(b, &QToolButton::clicked, this, [this, run] { guarded(run); });
+        m_ui.toolBar->addButton(b);
+        return b;
+    };
+    auto run = [this](const char *id) { return [this, id] { action(QString::fromLatin1(id))->execute(); }; };
+    m_ui.menuButton = button("menuButton", QString::fromUtf8("Menü"), 21, [this] {
+        ModalScope modal;
+        m_commands->menu()->exec(m_ui.menuButton->mapToGlobal(QPoint(0, m_ui.menuButton->height())));
+    });
+    m_ui.toolBar->addSeparator();
+    m_ui.playButton = button("playButton", QString::fromUtf8("Çal"), 16, [this] { m_playback->play(); });
+    m_ui.stopButton = button("stopButton", QStringLiteral("Dur"), 19, [this] { m_playback->stopPlayback(); });
+    m_ui.toolBar->addSeparator();
+    m_ui.listButton = button("listButton", QStringLiteral("Liste"), 18, run("toggle-list"));
+    m_ui.listButton->setToolTip(QString::fromUtf8("Çalınan nota listesi"));
+    m_ui.toolBar->addSeparator();
+    m_ui.newButton = button("newButton", QStringLiteral("Yeni"), 13, [this] { m_document->newList(); });
+    m_ui.openButton = button("openButton", QString::fromUtf8("Aç"), 14, run("open-list"));
+    m_ui.saveButton = button("saveButton", QStringLiteral("Kaydet"), 15, [this] { m_document->saveList(); });
+    m_ui.toolBar->addSeparator();
+    m_ui.aboutButton = button("aboutButton", QStringLiteral("ZV"), 3, run("about"));
+    setToolVisible(m_ui.stopButton, false);
+}
+
+void MainWindow::wireWindowCommands()
+{
+    action(QStringLiteral("toggle-list"))->setHandler([this] { toggleListPane(); });
+    action(QStringLiteral("exit"))->setHandler([this] { close(); });
+    action(QStringLiteral("minimise"))->setHandler([this] {
+        m_playback->stopRecording();
+        showMinimized();
+    });
+}
+
+void MainWindow::setToolVisible(QToolButton *button, bool visible)
+{
+    m_ui.toolBar->setButtonVisible(button, visible);
+}
+
 QList<PadButton *> MainWindow::allPadButtons() const
 {
     QList<PadButton *> list(m_ui.noteButtons.begin(), m_ui.noteButtons.end());
@@ -218,69 +305,14 @@ QList<PadButton *> MainWindow::allPadButtons() const
 
 // ---------------------------------------------------------------- life cycle
 
-QMargins MainWindow::windowFrame() const
-{
-    // The platform's own figure: the widget's cached frame lags behind a
-    // window manager that frames the window after it was mapped.
-    const QWindow *w = windowHandle();
-    return w ? w->frameMargins() : QMargins();
-}
-
 QSize MainWindow::outerSize() const
 {
-    // Until the frame is known, the size asked for is the outer size.
-    if (!m_frameKnown)
-        return m_pendingScales.isEmpty() && !m_pendingOuter.isEmpty() ? m_pendingOuter : size();
-    const QMargins f = windowFrame();
-    return size() + QSize(f.left() + f.right(), f.top() + f.bottom());
+    return m_frame->outerSize();
 }
 
 void MainWindow::setOuterSize(int width, int height)
 {
-    if (!m_frameKnown) {
-        // The window manager's frame is known only once the window is on
-        // the screen: the size asked for waits for it (with the scalings
-        // applied after it), and the client takes it for now.
-        m_pendingOuter = QSize(width, height);
-        m_pendingScales.clear();
-        setFixedSize(width, height);
-    } else {
-        const QMargins f = windowFrame();
-        setFixedSize(width - f.left() - f.right(), height - f.top() - f.bottom());
-    }
-    fitClientArea();
-}
-
-void MainWindow::windowHandleEvent(QEvent *event)
-{
-    if (m_frameKnown || m_frameWatch || event->type() != QEvent::Expose || !windowHandle()->isExposed())
-        return;
-    // A window manager frames the window as it maps it, in steps (the
-    // frame's size can lag behind the client's for a moment): the frame
-    // counts once it reads the same twice in a row. Without a window manager
-    // no frame comes, and the size asked for holds as it is.
-    m_frameWatch = new QTimer(this);
-    m_frameWatch->setInterval(FramePollMs);
-    connect(m_frameWatch, &QTimer::timeout, this, [this, polls = 0]() mutable {
-        const QMargins f = windowFrame();
-        const bool framed = !f.isNull() && f.left() >= 0 && f.right() >= 0 && f.top() >= 0 && f.bottom() >= 0;
-        const bool steady = framed && f == m_frameSeen;
-        m_frameSeen = framed ? f : QMargins();
-        if (steady || ++polls >= FramePolls) {
-            m_frameWatch->stop();
-            m_frameWatch->deleteLater();
-            frameBecameKnown(steady ? f : QMargins());
-        }
-    });
-    m_frameWatch->start();
-}
-
-void MainWindow::fitClientArea()
-{
-    // Keep the list pane's controls inside the shrunken panel geometry.
-    m_ui.toolBarFrame->setGeometry(1, 1, this->width() - 2, m_ui.toolBarFrame->height());
-    m_ui.pad->setGeometry(1, m_ui.toolBarFrame->geometry().bottom() + 1, this->width() - 2,
-                            this->height() - m_ui.toolBarFrame->geometry().bottom() - 2);
+    m_frame->setOuterSize(width, height);
 }
 
 void MainWindow::startUp()
@@ -292,10 +324,7 @@ void MainWindow::startUp()
     QString outsideTune;
     auto openNamed = [this](const QString &name) {
         m_window.CommandLineOpen = true;
-        const bool ok = runCommand(this, [&] {
-            if (commandLineOpenHook)
-                commandLineOpenHook(name);
-        });
+        const bool ok = runGuarded([&] { m_document->openFromCommandLine(name); });
         m_window.CommandLineOpen = false;
         if (ok)
             toggleListPane();
@@ -315,11 +344,8 @@ void MainWindow::startUp()
                                  QString(), MsgButtons::Ok, MsgIcon::None);
         }
     }
-    runCommand(this, [this] {
-        if (loadSettingsHook)
-            loadSettingsHook();
-    });
-    setPlaySpeed(m_window.PlaySpeed);
+    guarded([this] { emit settingsLoadRequested(); });
+    m_playback->setPlaySpeed(m_window.PlaySpeed);
     // Whatever the load did, the sound takes the tuning it left.
     setTuning(m_window.NoteTuning);
     if (!outsideTune.isEmpty())
@@ -336,7 +362,7 @@ void MainWindow::showEvent(QShowEvent *event)
         // The first expose tells when the window manager's frame is known.
         if (QWindow *w = windowHandle())
             w->installEventFilter(this);
-        runCommand(this, [this] { firstShow(); });
+        guarded([this] { firstShow(); });
         emit shown();
     }
 }
@@ -346,7 +372,7 @@ void MainWindow::firstShow()
     m_ui.changePanel->move(m_ui.changePanel->x(), 1);
     m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     m_window.ButtonBaseColor = m_ui.noteButtons[0]->faceColor();
-    resetButtonColors();
+    m_playback->resetButtonColors();
     m_ui.stopButton->setText(QStringLiteral("DUR"));
     m_state.FreeMode = true;
     static const struct { const char *name; quint16 key; } zoom[] = {
@@ -372,21 +398,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
         keepOpen = r != MsgResult::Yes;
     }
     m_state.FreeMode = true;
-    runCommand(this, [this] {
-        if (saveSettingsHook)
-            saveSettingsHook();
-    });
+    guarded([this] { emit settingsSaveRequested(); });
     if (keepOpen) {
         event->ignore();
         return;
     }
     // Closing during playback stops it.
     if (m_player.playing())
-        stopPlayback();
+        m_playback->stopPlayback();
     event->accept();
 }
 
-// ------------------------------------------------------ list pane and moving
+void MainWindow::appDeactivated()
+{
+    m_playback->deactivated();
+}
 
 void MainWindow::toggleListPane()
 {
@@ -394,106 +420,88 @@ void MainWindow::toggleListPane()
     setOuterSize(outerSize().width(), h > 190 ? 167 : 400);
 }
 
-void MainWindow::padDoubleClicked()
-{
-    toggleListPane();
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle())
-        windowHandleEvent(event);
-    if (watched != m_ui.pad)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            runCommand(this, [this] { padDoubleClicked(); });
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() != Qt::LeftButton)
-            break;
-        endPadDrag();
-        m_padPressed = true;
-        m_dragStartGlobal = me->globalPosition().toPoint();
-        m_dragStartWindow = pos();
-        break;
-    }
-    case QEvent::MouseMove: {
-        // Dragging the bare pad moves the window, as its title bar would: the
-        // window manager's move where there is one, our own otherwise. The
-        // move starts with the mouse moving, not with the press: a window
-        // manager takes the pointer for its move, and a plain click (or the
-        // second click of a double click) must stay ours. The drag counts as
-        // a modal interaction: a recorded pause leaves it out.
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (!m_padPressed || !(me->buttons() & Qt::LeftButton))
-            break;
-        const QPoint travelled = me->globalPosition().toPoint() - m_dragStartGlobal;
-        if (!m_padDragging && travelled.manhattanLength() >= PadMoveThreshold) {
-            m_padDragging = true;
-            QtEventLoop::modalClock().begin(SteadyClock::now());
-            // The window catches up with the pointer first: a window
-            // manager's move goes on from where the pointer is now. (A
-            // compositor without global positions takes it from the press.)
-            if (canPlaceWindows())
-                move(m_dragStartWindow + travelled);
-            QWindow *w = windowHandle();
-            m_systemMove = w && w->startSystemMove();
-            m_lastDragMove = SteadyClock::now();
-        }
-        if (m_padDragging && !m_systemMove)
-            move(m_dragStartWindow + travelled);
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        // Qt lets the button go as the window manager takes the pointer for
-        // its move; the move itself goes on.
-        m_padPressed = false;
-        if (!m_systemMove)
-            endPadDrag();
-        break;
-    case QEvent::Hide:
-        m_padPressed = false;
-        endPadDrag();
-        break;
-    case QEvent::Enter:
-        // A Wayland compositor takes the pointer away for its move and
-        // gives it back, over the pad that moved with it, as the button is
-        // let go; the window never hears of its move otherwise.
-        if (m_padDragging && m_systemMove && !canPlaceWindows())
-            endPadDrag();
-        break;
-    default:
-        break;
-    }
+        m_frame->windowHandleEvent(event);
     return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::endPadDrag()
 {
-    if (!m_padDragging)
-        return;
-    m_padDragging = false;
-    // The window manager's move ends with a button release that only it
-    // sees: unless it ended as we got pointer and keyboard back (now), the
-    // drag lasted until the window last moved. A Wayland window hears of no
-    // move: its drag ends now, with the pointer's return.
-    const TimePoint end =
-        m_systemMove && !m_regainedInput && canPlaceWindows() ? m_lastDragMove : SteadyClock::now();
-    m_systemMove = false;
-    m_regainedInput = false;
-    QtEventLoop::modalClock().end(end);
+    m_padDrag->end();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (m_padDragging)
-        m_lastDragMove = SteadyClock::now();
+    m_padDrag->windowMoved();
+}
+
+// ----------------------------------------------------- status, list, notes
+
+QString MainWindow::statusText() const { return m_ui.statusButton->text(); }
+void MainWindow::setStatusText(const QString &text) { m_ui.statusButton->setText(text); }
+void MainWindow::setSoundIndicator(const QString &text) { m_ui.soundIndicator->setText(text); }
+
+void MainWindow::recountLabel()
+{
+    m_ui.noteCountLabel->setText(QString::fromUtf8("Toplam Nota Sayısı : ") + QString::number(m_notes->count()));
+    m_ui.noteCountLabel->adjustSize();
+}
+
+void MainWindow::showError(const QString &text, bool warningIcon)
+{
+    dialogs().messageBox(this, text, QStringLiteral("Hata"), MsgButtons::Ok,
+                         warningIcon ? MsgIcon::Warning : MsgIcon::Error);
+}
+
+void MainWindow::focusList()
+{
+    if (m_ui.noteListView->isEnabled() && m_ui.pad->isEnabled())
+        m_ui.noteListView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::noteMouseEnter(int code)
+{
+    PadButton *b = m_ui.noteButtons[code];
+    // The note's pitch as the tuning makes it, then its key: the stored
+    // value and the key as the user's layout labels it.
+    const quint16 key = m_noteActions[code]->shortcut();
+    b->setToolTip(pitchText(m_window.NoteTuning, code) + QLatin1Char('\n') + QStringLiteral("Kısayol -> ")
+                  + QString::number(key) + QStringLiteral(" (") + shortcutText(key, keyLabels()) + QLatin1Char(')'));
+    QFont f = b->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    b->setFont(f);
+}
+
+void MainWindow::noteMouseLeave(int code)
+{
+    PadButton *b = m_ui.noteButtons[code];
+    QFont f = b->font();
+    f.setBold(false);
+    f.setUnderline(false);
+    b->setFont(f);
+}
+
+void MainWindow::setTuning(const Tuning &tuning)
+{
+    m_window.NoteTuning = tuning;
+    m_sound->setTuning(tuning);
+    // A hint that shows now would name the old pitch until the next hover.
+    for (int code = 0; code < NoteCount; ++code)
+        if (m_ui.noteButtons[code]->underMouse())
+            noteMouseEnter(code);
+}
+
+void MainWindow::listenToNote(int code)
+{
+    // Asked for from another window (the tuning dialog), whose clicks the
+    // window's key dispatcher does not time: the cause is now. A cause the
+    // dispatcher still holds (a right click whose release went to the menu)
+    // would be long past, and a note that late is dropped.
+    m_sound->playNoteSound(code, m_clock->now());
 }
 
 } // namespace sev

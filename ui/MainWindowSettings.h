@@ -1,7 +1,10 @@
 #pragma once
 // The main window as the settings see it: its colours and time captions.
 #include "settings/Settings.h"
+#include "ui/DocumentCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
 
 namespace sev {
 
@@ -24,7 +27,7 @@ public:
     TColor noteButtonFaceColor() const override { return m_w.colours().buttonFaceColor(); }
     void setAllButtonsTextColor(TColor c) override { m_w.colours().setButtonsTextColor(c); }
     void setAllButtonsFaceColor(TColor c) override { m_w.colours().setButtonsFaceColor(c); }
-    void setTimeCaptions(std::int32_t step) override { m_w.setTimeCaptions(step); }
+    void setTimeCaptions(std::int32_t step) override { m_w.document().setTimeCaptions(step); }
 
 private:
     MainWindow &m_w;

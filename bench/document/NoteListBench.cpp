@@ -9,6 +9,9 @@
 #include "document/NoteList.h"
 #include "ui/NoteListView.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/DocumentCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,7 +98,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     form.ownState().CommandLineOpen = true; // no dialog: the name is given
-    form.openFromCommandLine(input);
+    form.document().openFromCommandLine(input);
     form.ownState().CommandLineOpen = false;
     app.processEvents();
     form.repaint();
@@ -118,7 +121,7 @@ int main(int argc, char **argv)
     const QString firstBefore = list.noteLine(0);
     const std::size_t sumBefore = linesHash(list);
     t.restart();
-    form.shiftAll(true);
+    form.document().shiftAll(true);
     if (form.history().shiftAllRunning()) {
         // A long walk gives the window a turn between its pieces; it ends on
         // the event loop.
@@ -138,18 +141,18 @@ int main(int argc, char **argv)
 
     // The walk is one step: undo puts every line back, redo rewrites them again.
     t.restart();
-    form.undoEdit();
+    form.document().undoEdit();
     const double undoS = t.nsecsElapsed() / 1e9;
     if (linesHash(list) != sumBefore || list.count() != lines)
         return 5;
     t.restart();
-    form.redoEdit();
+    form.document().redoEdit();
     const double redoS = t.nsecsElapsed() / 1e9;
     if (linesHash(list) != sumAfter)
         return 6;
 
     t.restart();
-    form.resetAllPausesCommand();
+    form.document().resetAllPauses();
     const double resetS = t.nsecsElapsed() / 1e9;
 
     std::printf("note list of %d lines (%lld bytes), Qt platform %s\n", lines,

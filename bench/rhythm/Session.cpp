@@ -3,6 +3,9 @@
 #include "base/IntText.h"
 #include "document/NoteList.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/DocumentCommands.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -119,7 +122,7 @@ Playback play(Rig &rig)
     CpuClocks cpu = rig.cpu;
     cpu.setWatcher(watcher.cpuClock());
     const CpuSnap a = cpu.snap();
-    form.play(); // starts it; the notes follow from the event loop
+    form.playback().play(); // starts it; the notes follow from the event loop
     {
         // Looks ten times a second whether it has ended: a small cost next
         // to what is measured.

@@ -5,7 +5,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/CommandMap.h"
 #include "ui/ErrorHandler.h"
+#include "ui/DocumentCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/ViewCommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,7 +35,7 @@ protected:
         form = std::make_unique<sev::MainWindow>(o);
         loop.runTimerAction = [this](const std::function<void()> &a) { sev::runCommand(form.get(), a); };
         if (loadSettings)
-            form->loadSettingsHook = std::move(loadSettings);
+            QObject::connect(form.get(), &sev::MainWindow::settingsLoadRequested, std::move(loadSettings));
         form->startUp();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

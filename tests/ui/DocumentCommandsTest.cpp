@@ -8,6 +8,9 @@
 #include "ui/NoteListView.h"
 #include "ui/ChangePanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/DocumentCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +47,7 @@ protected:
     {
         openWindow([this] {
             form->ownState().TimeStep = 500;
-            form->setTimeCaptions(500);
+            form->document().setTimeCaptions(500);
         });
     }
     QStringList shown() const { return form->notes().displayLines(); }
@@ -67,18 +70,18 @@ protected:
 
 TEST_F(Doc, NewAsksOnlyWhenThereIsSomethingToClear)
 {
-    form->newList();
+    form->document().newList();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 0"));
     fill({"00=0", "01=5"});
     dialogs.answers.push_back(MsgResult::No);
-    form->newList();
+    form->document().newList();
     EXPECT_EQ(notes().size(), 2);
     EXPECT_EQ(lastMessage().text, QString::fromUtf8("Listedeki Notalar Temizlenecek. Devam mı?"));
     EXPECT_EQ(lastMessage().title, QStringLiteral("Yeni"));
     EXPECT_EQ(lastMessage().icon, MsgIcon::Information);
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newList();
+    form->document().newList();
     EXPECT_TRUE(notes().isEmpty());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(form->ui().noteListView, QApplication::focusWidget());
@@ -130,13 +133,13 @@ TEST_F(Doc, OpenWhileRecordingAsksFirst)
 
 TEST_F(Doc, SaveAndExportWriteTheBytesOfTheFormats)
 {
-    form->saveList();
-    form->exportText();
+    form->document().saveList();
+    form->document().exportText();
     EXPECT_TRUE(dialogs.requests.isEmpty()); // empty lists: no dialog at all
 
     fill({"00=0", "05=120"});
     dialogs.fileNames.push_back(path("s.znl"));
-    form->saveList();
+    form->document().saveList();
     EXPECT_EQ(readAll(path("s.znl")), QByteArray("00=0\r\n05=120\r\n"));
 
     form->notes().clear();
@@ -153,7 +156,7 @@ TEST_F(Doc, SaveAndExportWriteTheBytesOfTheFormats)
     form->notes().clear();
     fill({"04=9"});
     dialogs.fileNames.push_back(path("u2.znl"));
-    form->saveList();
+    form->document().saveList();
     EXPECT_EQ(readAll(path("u2.znl")), QByteArray("\xEF\xBB\xBF" "04=9\r\n"));
 }
 
@@ -208,7 +211,7 @@ TEST_F(Doc, ApplyAfterTheListWasEmptiedUnderThePanel)
     form->ui().noteListView->setSelectedIndex(1);
     run("change-note");
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newList();
+    form->document().newList();
     form->ui().changePanel->applyButton()->click();
     EXPECT_EQ(lastMessage().icon, MsgIcon::Error);
     EXPECT_TRUE(form->ui().changePanel->isVisible());
@@ -243,7 +246,7 @@ TEST_F(Doc, AStepSetWhileAllPlusRunsCountsFromTheNextLineAndUndoRedoKeepIt)
     // The user sets the step to 100 from the menu while the walk gives the
     // window a turn after a line; the lines after it take 100. (A walk this
     // short is one pass; here it gives a turn after every line.)
-    form->setWalkPacing(Duration::zero(), 1);
+    form->document().setWalkPacing(Duration::zero(), 1);
     qsizetype setAfter = -1;
     loop.after(microseconds(50), [&] {
         setAfter = form->notes().position();
@@ -318,15 +321,15 @@ TEST_F(Doc, DoubleClickPlaysTheLinesNote)
 {
     fill({"13=0", "14=5"});
     form->ui().noteListView->setSelectedIndex(0);
-    form->listDoubleClicked();
+    form->document().listDoubleClicked();
     EXPECT_EQ(sink.calls.back().code, 13);
     form->ui().noteListView->setSelectedIndex(1);
-    form->listDoubleClicked();
+    form->document().listDoubleClicked();
     EXPECT_EQ(sink.calls.back().code, 14); // outside the table: the alert sound
     form->ui().noteListView->setSelectedIndex(-1);
     form->runMenuCommand(QString()); // nothing
     const auto before = sink.calls.size();
-    EXPECT_FALSE(form->runGuarded([this] { form->listDoubleClicked(); }));
+    EXPECT_FALSE(form->runGuarded([this] { form->document().listDoubleClicked(); }));
     EXPECT_EQ(sink.calls.size(), before);
 }
 
@@ -338,7 +341,7 @@ TEST_F(Doc, DeleteDuringPlaybackStopsItFirst)
         form->ui().noteListView->setSelectedIndex(0);
         run("delete-selected");
     });
-    form->play();
+    form->playback().play();
     loop.run();
     EXPECT_EQ(sink.calls.size(), 1u);
     EXPECT_EQ(notes(), QStringList({"01=100000", "02=0"}));

@@ -194,7 +194,8 @@ TEST_F(Export, AMidiTuneNamedAtStartIsFittedAfterTheStoredTuningIsLoaded)
     o.arguments = QStringList{path("high.mid")};
     MainWindow started(o);
     // The settings store gives back the tuning it holds (the equal one).
-    started.loadSettingsHook = [&started] { started.ownState().NoteTuning = equalTuning(); };
+    QObject::connect(&started, &MainWindow::settingsLoadRequested,
+                     [&started] { started.ownState().NoteTuning = equalTuning(); });
     const qsizetype asked = dialogs.messages.size();
     dialogs.answers.push_back(MsgResult::Yes);
     started.startUp();

@@ -11,6 +11,9 @@
 #include "ui/ChangePanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/DocumentCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,8 +50,11 @@ struct Window {
         o.arguments = std::move(args);
         form = std::make_unique<MainWindow>(o);
         loop.runTimerAction = [this](const std::function<void()> &a) { runCommand(form.get(), a); };
-        form->saveSettingsHook = [this] { ++saves; };
-        form->loadSettingsHook = [this] { form->ownState().TimeStep = 500; form->setTimeCaptions(500); };
+        QObject::connect(form.get(), &MainWindow::settingsSaveRequested, [this] { ++saves; });
+        QObject::connect(form.get(), &MainWindow::settingsLoadRequested, [this] {
+            form->ownState().TimeStep = 500;
+            form->document().setTimeCaptions(500);
+        });
         form->startUp();
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -293,7 +299,7 @@ TEST(MainWindow, DeactivationStopsTheRecording)
     Window w;
     MainWindow &f = *w.form;
     f.ui().autoRecord->click();
-    w.loop.after(milliseconds(40), [&] { f.appDeactivated(); });
+    w.loop.after(milliseconds(40), [&] { f.playback().deactivated(); });
     w.key(Qt::Key_A);
     w.loop.run();
     EXPECT_EQ(f.statusText(), QString::fromUtf8("İşlem Durduruldu..."));

@@ -9,6 +9,9 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/ChangePanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ViewCommands.h"
+#include "ui/PlaybackCommands.h"
+#include "ui/DocumentCommands.h"
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"
 
@@ -33,7 +36,7 @@ protected:
         openWindow([this] {
             form->ownState().TimeStep = 500;
             form->ownState().PlaySpeed = storedSpeed;
-            form->setTimeCaptions(500);
+            form->document().setTimeCaptions(500);
         });
     }
     void fill(std::initializer_list<const char *> lines)
@@ -55,7 +58,7 @@ protected:
     void select(int row)
     {
         form->ui().noteListView->setSelectedIndex(row);
-        form->selectListLine();
+        form->document().selectListLine();
     }
     QString total() const { return form->ui().noteCountLabel->text(); }
     std::vector<int> playedCodes() const
@@ -130,7 +133,7 @@ TEST_F(Practice, UndoAndRedoByKeysPutBackListsSelectionAndTotal)
 
     // Undo with the change panel open closes it: its line may be gone.
     select(0);
-    form->changeSelected();
+    form->document().changeSelected();
     ASSERT_TRUE(form->ui().changePanel->isVisible());
     key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_FALSE(form->ui().changePanel->isVisible());
@@ -138,14 +141,14 @@ TEST_F(Practice, UndoAndRedoByKeysPutBackListsSelectionAndTotal)
 
     // New starts afresh.
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newList();
+    form->document().newList();
     EXPECT_FALSE(entry("menu-undo")->isEnabled());
     EXPECT_FALSE(entry("menu-redo")->isEnabled());
 }
 
 TEST_F(Practice, ARecordingIsOneStepAndTheSpeedNeverTouchesIt)
 {
-    form->setPlaySpeed(50);
+    form->playback().setPlaySpeed(50);
     form->ui().autoRecord->click();
     loop.after(milliseconds(120), [this] { key(Qt::Key_S); });
     loop.after(milliseconds(370), [this] { key(Qt::Key_D); });
@@ -192,7 +195,7 @@ TEST_F(Practice, SpeedFromTheMenuAndKeysPlaysTheGapsScaledAndShowsInTheStatus)
     fill({"00=0", "01=100", "02=40"});
     QString statusWhilePlaying;
     loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
-    form->play();
+    form->playback().play();
     loop.run();
     ASSERT_EQ(sink.calls.size(), 3u);
     EXPECT_EQ(sink.calls[1].cause - sink.calls[0].cause, milliseconds(200));
@@ -207,7 +210,7 @@ TEST_F(Practice, SpeedFromTheMenuAndKeysPlaysTheGapsScaledAndShowsInTheStatus)
     EXPECT_EQ(form->player().speed(), 100);
     sink.calls.clear();
     loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
-    form->play();
+    form->playback().play();
     loop.run();
     EXPECT_EQ(statusWhilePlaying, QString::fromUtf8("Notalar Çalınıyor..."));
 }
@@ -240,12 +243,12 @@ TEST_F(Practice, LoopMarksShowInTheListAndTheLoopPlaysThePassageUntilStopped)
     EXPECT_EQ(flags, (std::vector<int>{0, M::InLoop | M::LoopStart, M::InLoop, M::InLoop | M::LoopEnd, 0}));
 
     key(Qt::Key_F12, Qt::ControlModifier);
-    EXPECT_TRUE(form->loopOn());
+    EXPECT_TRUE(form->playback().loopOn());
     EXPECT_TRUE(entry("menu-loop")->isChecked());
     QString statusWhilePlaying;
     loop.after(milliseconds(50), [&] { statusWhilePlaying = form->statusText(); });
     loop.after(milliseconds(750), [this] { key(Qt::Key_F10, Qt::ControlModifier); });
-    form->play();
+    form->playback().play();
     loop.run();
     // 1, 2, 3 at 100, 200, 300 ms; the seam waits line 3's own 100 ms.
     EXPECT_EQ(playedCodes(), (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
@@ -264,7 +267,7 @@ TEST_F(Practice, LoopMarksShowInTheListAndTheLoopPlaysThePassageUntilStopped)
     select(2);
     key(Qt::Key_F5, Qt::ControlModifier);
     dialogs.answers.push_back(MsgResult::Yes);
-    form->newList();
+    form->document().newList();
     EXPECT_FALSE(form->notes().marks().any());
 }
 

@@ -198,7 +198,7 @@ TEST_F(TuningDialogTest, TheMenuEntryAndTheStoredTuningAtStart)
     MainWindow w(o);
     Tuning stored = ussakTuning();
     stored.ahenk = -200.0;
-    w.loadSettingsHook = [&w, stored] { w.ownState().NoteTuning = stored; };
+    QObject::connect(&w, &MainWindow::settingsLoadRequested, [&w, stored] { w.ownState().NoteTuning = stored; });
     w.startUp();
     ASSERT_FALSE(sink2.tunings.empty());
     EXPECT_EQ(sink2.tunings.back(), stored);

@@ -1,35 +1,18 @@
-// The window's commands: its actions, the tool bar and the pop-up menu.
-#include "ui/MainWindow.h"
+#include "ui/WindowMenu.h"
 
-#include "music/NoteTable.h"
-#include "ui/ErrorHandler.h"
-#include "ui/QtEventLoop.h"
-#include "ui/ToolStrip.h"
+#include "ui/CommandMap.h"
+#include "ui/DocumentCommands.h"
+#include "ui/MainWindow.h"
+#include "ui/PlaybackCommands.h"
 
 #include <QMenu>
-#include <QToolButton>
 
 namespace sev {
 
-void MainWindow::buildActions()
+void addWindowCommands(CommandMap &commands)
 {
-    m_commands = new CommandMap(this);
-    auto add = [this](const char *id, const QString &caption, const char *category, quint16 shortcut = 0,
-                      int image = -1) { return m_commands->add(id, caption, category, shortcut, image); };
-
-    // The fourteen note actions come first: with a shared key the lower code wins.
-    for (const auto &n : noteTable()) {
-        Action *a = add(n.actionName, n.caption, "", n.defaultShortcut);
-        a->setTag(n.tag);
-        a->setOncePerPress(true);
-        const int code = n.code;
-        a->setHandler([this, a, code] { pressNote(a, m_ui.noteButtons[code]); });
-        connect(a, &Action::changed, this, [this, a, code] {
-            m_ui.noteButtons[code]->setText(a->caption());
-            m_ui.noteButtons[code]->setEnabled(a->isEnabled());
-        });
-        m_noteActions[code] = a;
-    }
+    auto add = [&commands](const char *id, const QString &caption, const char *category, quint16 shortcut = 0,
+                           int image = -1) { return commands.add(id, caption, category, shortcut, image); };
     add("minimise", QString(), "", 123);
     add("open-list", QString::fromUtf8("Aç"), "");
     add("stop", QStringLiteral("Durdur"), "");
@@ -72,94 +55,44 @@ void MainWindow::buildActions()
     add("scale-125", QStringLiteral("%125"), "Goruntu");
     add("scale-150", QStringLiteral("%150"), "Goruntu");
     add("scale-200", QStringLiteral("%200"), "Goruntu");
-
-    action(QStringLiteral("toggle-list"))->setHandler([this] { toggleListPane(); });
-    action(QStringLiteral("exit"))->setHandler([this] { close(); });
-    action(QStringLiteral("minimise"))->setHandler([this] {
-        stopRecording();
-        showMinimized();
-    });
 }
 
-void MainWindow::buildToolBar()
+void buildWindowMenu(MainWindow &w)
 {
-    m_ui.toolBar = new ToolStrip(m_ui.toolBarFrame);
-    m_ui.toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_ui.toolBar->setGeometry(11, 0, 461, 22);
-    {
-        QPalette p = m_ui.toolBar->palette();
-        p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        m_ui.toolBar->setPalette(p);
-    }
-
-    auto button = [this](const char *name, const QString &caption, int image, std::function<void()> run) {
-        auto *b = new QToolButton(m_ui.toolBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setIcon(commandIcon(image));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setIconSize(QSize(16, 16));
-        b->resize(60, 22);
-        connect(b, &QToolButton::clicked, this, [this, run] { runCommand(this, run); });
-        m_ui.toolBar->addButton(b);
-        return b;
-    };
-    m_ui.menuButton = button("menuButton", QString::fromUtf8("Menü"), 21, [this] {
-        ModalScope modal;
-        m_commands->menu()->exec(m_ui.menuButton->mapToGlobal(QPoint(0, m_ui.menuButton->height())));
-    });
-    m_ui.toolBar->addSeparator();
-    m_ui.playButton = button("playButton", QString::fromUtf8("Çal"), 16, [this] { play(); });
-    m_ui.stopButton = button("stopButton", QStringLiteral("Dur"), 19, [this] { stopPlayback(); });
-    m_ui.toolBar->addSeparator();
-    m_ui.listButton = button("listButton", QStringLiteral("Liste"), 18, [this] { action(QStringLiteral("toggle-list"))->execute(); });
-    m_ui.listButton->setToolTip(QString::fromUtf8("Çalınan nota listesi"));
-    m_ui.toolBar->addSeparator();
-    m_ui.newButton = button("newButton", QStringLiteral("Yeni"), 13, [this] { newList(); });
-    m_ui.openButton = button("openButton", QString::fromUtf8("Aç"), 14, [this] { action(QStringLiteral("open-list"))->execute(); });
-    m_ui.saveButton = button("saveButton", QStringLiteral("Kaydet"), 15, [this] { saveList(); });
-    m_ui.toolBar->addSeparator();
-    m_ui.aboutButton = button("aboutButton", QStringLiteral("ZV"), 3, [this] { if (showAboutHook) showAboutHook(); });
-    setToolVisible(m_ui.stopButton, false);
-}
-
-void MainWindow::setToolVisible(QToolButton *button, bool visible)
-{
-    m_ui.toolBar->setButtonVisible(button, visible);
-}
-
-void MainWindow::buildMenu()
-{
-    CommandMap &c = *m_commands;
+    CommandMap &c = w.commands();
     QMenu *m = c.menu();
-    auto act = [this](const char *id) { return action(QString::fromLatin1(id)); };
+    auto act = [&w](const char *id) { return w.action(QString::fromLatin1(id)); };
     auto sub = [&c](QMenu *parent, const char *name, const QString &caption, int image) {
         return c.addSubMenu(parent, name, caption, image);
     };
+    DocumentCommands &document = w.document();
+    PlaybackCommands &playback = w.playback();
 
     c.addEntry(m, act("check-new-version"));
     c.addEntry(m, "menu-register-file-type", QString::fromUtf8("Dosya Türü Tanıt (*.znl)"), 20, 0,
-                 [this] { if (registerFileTypeHook) registerFileTypeHook(); });
+               [&w] { emit w.registerFileTypeRequested(); });
     m->addSeparator();
     c.addEntry(m, act("key-settings"));
     c.addEntry(m, act("sound-settings"));
     m->addSeparator();
     QMenu *run = sub(m, "menu-run", QString::fromUtf8("Yürüt"), 18);
-    c.addEntry(run, "menu-play", QString::fromUtf8("Notaları Çal"), 16, 16504, [this] { play(); });
-    c.addEntry(run, "menu-stop-playback", QString::fromUtf8("Çalma İşlemini Bitir"), 17, 16505, [this] { stopPlayback(); });
+    c.addEntry(run, "menu-play", QString::fromUtf8("Notaları Çal"), 16, 16504, [&playback] { playback.play(); });
+    c.addEntry(run, "menu-stop-playback", QString::fromUtf8("Çalma İşlemini Bitir"), 17, 16505,
+               [&playback] { playback.stopPlayback(); });
     run->addSeparator();
-    c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506, [this] { stopRecording(); });
-    buildPlayingEntries(run);
+    c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506,
+               [&playback] { playback.stopRecording(); });
+    playback.buildPlayingEntries(run);
     m->addSeparator();
     QMenu *file = sub(m, "menu-file", QStringLiteral("Dosya"), -1);
-    c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [this] { newList(); });
-    c.addEntry(file, "menu-open-list", QString::fromUtf8("Aç..."), 14, 16463, [this] { action(QStringLiteral("open-list"))->execute(); });
-    c.addEntry(file, "menu-save-list", QStringLiteral("Kaydet..."), 15, 16467, [this] { saveList(); });
+    c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [&document] { document.newList(); });
+    c.addEntry(file, "menu-open-list", QString::fromUtf8("Aç..."), 14, 16463, [act] { act("open-list")->execute(); });
+    c.addEntry(file, "menu-save-list", QStringLiteral("Kaydet..."), 15, 16467, [&document] { document.saveList(); });
     c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
-    c.addEntry(file, "menu-save-sound", QString::fromUtf8("Ses Dosyası Olarak Kaydet..."), -1, 0, [this] { saveSound(); });
-    c.addEntry(file, "menu-save-midi", QStringLiteral("MIDI Olarak Kaydet..."), -1, 0, [this] { saveMidi(); });
+    c.addEntry(file, "menu-save-sound", QString::fromUtf8("Ses Dosyası Olarak Kaydet..."), -1, 0,
+               [&document] { document.saveSound(); });
+    c.addEntry(file, "menu-save-midi", QStringLiteral("MIDI Olarak Kaydet..."), -1, 0,
+               [&document] { document.saveMidi(); });
     m->addSeparator();
     c.addEntry(m, act("toggle-list"));
     QMenu *ops = sub(m, "menu-note-edits", QString::fromUtf8("Nota İşlemleri"), 7);
@@ -178,7 +111,7 @@ void MainWindow::buildMenu()
     c.addEntry(times, act("time-step"));
     // Undo and redo after the editing submenus, so that the entries above
     // keep their places.
-    buildUndoEntries(m);
+    document.buildUndoEntries(m);
     m->addSeparator();
     QMenu *colours = sub(m, "menu-colours", QString::fromUtf8("Renk Ayarları"), 2);
     colours->menuAction()->setVisible(false);
@@ -197,13 +130,8 @@ void MainWindow::buildMenu()
     QMenu *view = sub(m, "menu-view", QString::fromUtf8("Form Görünümü"), -1);
     c.addEntry(view, act("window-height"));
     view->addSeparator();
-    c.addEntry(view, act("scale-80"));
-    c.addEntry(view, act("scale-90"));
-    c.addEntry(view, act("scale-100"));
-    c.addEntry(view, act("scale-110"));
-    c.addEntry(view, act("scale-125"));
-    c.addEntry(view, act("scale-150"));
-    c.addEntry(view, act("scale-200"));
+    for (const char *scale : {"scale-80", "scale-90", "scale-100", "scale-110", "scale-125", "scale-150", "scale-200"})
+        c.addEntry(view, act(scale));
     // The tuning after the view: the entries above keep their places.
     c.addEntry(m, act("tuning-settings"));
     m->addSeparator();
@@ -211,11 +139,6 @@ void MainWindow::buildMenu()
     c.addEntry(m, act("help"));
     m->addSeparator();
     c.addEntry(m, act("exit"));
-}
-
-bool MainWindow::runGuarded(const std::function<void()> &command)
-{
-    return runCommand(this, command);
 }
 
 } // namespace sev

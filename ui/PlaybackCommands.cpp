@@ -1,0 +1,336 @@
+#include "ui/PlaybackCommands.h"
+
+#include "document/EditHistory.h"
+#include "document/NoteList.h"
+#include "music/NoteTable.h"
+#include "music/PlaySpeed.h"
+#include "ui/ChangePanel.h"
+#include "ui/ColorConv.h"
+#include "ui/CommandMap.h"
+#include "ui/Dialogs.h"
+#include "ui/DocumentCommands.h"
+#include "ui/MainWindow.h"
+#include "ui/NoteListView.h"
+#include "ui/QtEventLoop.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sev {
+
+namespace {
+const QString kRecording = QString::fromUtf8("Kayıt yapılıyor... DUR");
+const QString kFree = QString::fromUtf8("Serbest...(Kayıt Yok)");
+const QString kRecordingDone = QString::fromUtf8("Kayıt İşlemi Tamamlandı");
+const QString kStopped = QString::fromUtf8("İşlem Durduruldu...");
+const QString kPlaying = QString::fromUtf8("Notalar Çalınıyor...");
+const QString kPlayDone = QString::fromUtf8("İşlem Tamamlandı...");
+
+// Shortcut values (Ctrl 0x4000, Shift 0x2000 on the virtual-key code): the
+// function keys beside the playing keys Ctrl+F9..F11, which no note key and
+// no other command uses.
+constexpr quint16 kMarkStartKey = 0x4000 | 0x74;  // Ctrl+F5
+constexpr quint16 kMarkEndKey = 0x4000 | 0x75;    // Ctrl+F6
+constexpr quint16 kSlowerKey = 0x4000 | 0x76;     // Ctrl+F7
+constexpr quint16 kFasterKey = 0x4000 | 0x77;     // Ctrl+F8
+constexpr quint16 kLoopKey = 0x4000 | 0x7B;       // Ctrl+F12
+} // namespace
+
+PlaybackCommands::PlaybackCommands(MainWindow &window) : QObject(&window), m_w(window)
+{
+    wire();
+}
+
+void PlaybackCommands::wire()
+{
+    const MainWindowWidgets &ui = m_w.ui();
+    connect(ui.autoRecord, &QCheckBox::clicked, this, [this] { m_w.runGuarded([this] { autoRecordClicked(); }); });
+    connect(ui.statusButton, &QPushButton::clicked, this, [this] { m_w.runGuarded([this] { stopRecording(); }); });
+}
+
+// ------------------------------------------------------------ playing notes
+
+void PlaybackCommands::resetButtonStyles()
+{
+    for (PadButton *b : m_w.ui().noteButtons)
+        b->setTextStyle(PadButton::TextStyle::Normal);
+}
+
+void PlaybackCommands::resetButtonColors()
+{
+    for (PadButton *b : m_w.ui().noteButtons)
+        b->setFaceColor(m_w.ownState().ButtonBaseColor);
+}
+
+void PlaybackCommands::pressNote(Action *action, PadButton *button)
+{
+    const TimePoint cause = m_w.causeTime();
+    AppState &state = m_w.state();
+    resetButtonStyles();
+    // While the change panel is open the pad cannot take the focus; the note
+    // still sounds and is recorded, and the focus stays in the panel.
+    if (m_w.ui().pad->isEnabled() && button->isVisible())
+        button->setFocus(Qt::OtherFocusReason);
+    const bool recording = m_w.ui().autoRecord->isChecked();
+    m_w.setStatusText(recording ? kRecording : kFree);
+    state.FreeMode = !recording;
+    const int code = action->tag() - 1;
+    button->setTextStyle(PadButton::TextStyle::Raised);
+    m_w.sound().playNoteSound(code, cause); // the sound comes before any bookkeeping
+    if (!recording)
+        return;
+    // A press that finds no counting running starts a recording: its notes
+    // up to the last are one step of the undo history.
+    Recorder &recorder = m_w.recorder();
+    const bool startsRun = !recorder.counting();
+    const std::int64_t pause = recorder.takePause(cause);
+    appendRecordedNote(code, pause, action->caption(), startsRun);
+    recorder.pressRecorded(cause);
+}
+
+void PlaybackCommands::appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun)
+{
+    const QString codeStr = codeText(code);
+    m_w.history().appendRecorded(codeStr + QLatin1Char('=') + QString::number(pause),
+                                 caption + QStringLiteral(" (") + codeStr + QLatin1Char(')'), startsRun);
+    m_w.recountLabel();
+}
+
+void PlaybackCommands::stopRecording()
+{
+    AppState &state = m_w.state();
+    if (!m_w.ui().autoRecord->isChecked()) {
+        m_w.setStatusText(kFree);
+        resetButtonStyles();
+        state.FreeMode = true;
+    } else if (!state.FreeMode) {
+        state.FreeMode = true;
+        m_w.setStatusText(kRecordingDone);
+        resetButtonStyles();
+    }
+}
+
+void PlaybackCommands::autoRecordClicked()
+{
+    if (m_w.ui().autoRecord->isChecked())
+        m_w.state().FreeMode = true;
+}
+
+void PlaybackCommands::deactivated()
+{
+    m_w.state().FreeMode = true;
+    m_w.setStatusText(kStopped);
+}
+
+bool PlaybackCommands::askToStopRecording()
+{
+    if (m_w.state().FreeMode)
+        return true;
+    ModalScope modal;
+    const MsgResult r = dialogs().messageBox(
+        &m_w,
+        QString::fromUtf8("Şu An Kayıt Modundasınız.\r\rKayıt İşlemini Otomatik Durdurmak ve "
+                          "İşleme Devam Etmek İstiyormusunuz."),
+        QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+    if (r != MsgResult::Yes)
+        return false;
+    stopRecording();
+    return true;
+}
+
+// ------------------------------------------------------------------ player
+
+void PlaybackCommands::play()
+{
+    // Apply works on the selected line, which the player would move: no
+    // playback while the change panel is open.
+    if (m_w.ui().changePanel->isVisible() || m_w.player().playing())
+        return;
+    m_w.ui().noteListView->setFocus(Qt::OtherFocusReason);
+    NoteList &notes = m_w.notes();
+    if (notes.count() == 0)
+        return;
+    m_w.player().setLoop(m_loopOn, notes.marks().start, notes.marks().end);
+    m_w.player().play(notes, *this);
+}
+
+QString PlaybackCommands::playingStatus() const
+{
+    // The speed and the loop show while they differ from a plain playback.
+    const int speed = m_w.player().speed();
+    if (speed == kNormalSpeed && !m_loopOn)
+        return kPlaying;
+    QString text = kPlaying + QStringLiteral(" (%") + QString::number(speed);
+    if (m_loopOn)
+        text += QString::fromUtf8(", Döngü");
+    return text + QLatin1Char(')');
+}
+
+void PlaybackCommands::stopPlayback()
+{
+    m_w.player().requestStop();
+    resetButtonStyles();
+}
+
+void PlaybackCommands::stopPlaybackFirst()
+{
+    m_w.notes().endWalk();
+    if (m_w.player().playing())
+        stopPlayback();
+}
+
+void PlaybackCommands::enterPlaying()
+{
+    const MainWindowWidgets &ui = m_w.ui();
+    m_w.setStatusText(playingStatus());
+    m_w.ownState().ButtonBaseColor = ui.noteButtons[0]->faceColor();
+    m_w.repaint();
+    m_w.setToolVisible(ui.stopButton, true);
+    m_w.setToolVisible(ui.playButton, false);
+    ui.newButton->setEnabled(false);
+    ui.openButton->setEnabled(false);
+    ui.saveButton->setEnabled(false);
+    for (int code = 0; code < NoteCount; ++code)
+        m_w.noteAction(code)->setEnabled(false);
+    ui.noteListView->setEnabled(false);
+}
+
+void PlaybackCommands::clearSelections()
+{
+    m_w.notes().setPosition(-1);
+    m_w.ui().noteListView->setSelectedIndex(-1);
+}
+
+void PlaybackCommands::selectVisible(qsizetype i)
+{
+    m_w.ui().noteListView->setSelectedIndex(static_cast<int>(i));
+}
+
+void PlaybackCommands::flashButton(int code)
+{
+    resetButtonColors();
+    m_w.ui().noteButtons[code]->setFaceColor(clWhite);
+}
+
+void PlaybackCommands::leavePlaying()
+{
+    const MainWindowWidgets &ui = m_w.ui();
+    m_w.setToolVisible(ui.playButton, true);
+    m_w.setToolVisible(ui.stopButton, false);
+    ui.newButton->setEnabled(true);
+    ui.openButton->setEnabled(true);
+    ui.saveButton->setEnabled(true);
+    for (int code = 0; code < NoteCount; ++code)
+        m_w.noteAction(code)->setEnabled(true);
+    ui.noteListView->setEnabled(true);
+    resetButtonColors();
+    m_w.setStatusText(kPlayDone);
+}
+
+// ------------------------------------------------------------------ speed
+
+void PlaybackCommands::buildPlayingEntries(QMenu *run)
+{
+    CommandMap &c = m_w.commands();
+    run->addSeparator();
+    QMenu *speed = c.addSubMenu(run, "menu-play-speed", QString::fromUtf8("Çalma Hızı"), -1);
+    for (int percent : kPlaySpeeds) {
+        const QByteArray name = "menu-speed-" + QByteArray::number(percent);
+        QAction *qa = c.addEntry(speed, name.constData(), QStringLiteral("%") + QString::number(percent), -1, 0,
+                                 [this, percent] { setPlaySpeed(percent); });
+        qa->setCheckable(true);
+        m_speedEntries << qa;
+    }
+    speed->addSeparator();
+    c.addEntry(speed, "menu-play-slower", QString::fromUtf8("Yavaşlat"), -1, kSlowerKey, [this] { playSlower(); });
+    c.addEntry(speed, "menu-play-faster", QString::fromUtf8("Hızlandır"), -1, kFasterKey, [this] { playFaster(); });
+    connect(speed, &QMenu::aboutToShow, this, [this] { updateSpeedEntries(); });
+
+    run->addSeparator();
+    m_loopEntry = c.addEntry(run, "menu-loop", QString::fromUtf8("Döngü"), -1, kLoopKey, [this] { toggleLoop(); });
+    m_loopEntry->setCheckable(true);
+    c.addEntry(run, "menu-loop-start", QString::fromUtf8("Döngü Başını İşaretle"), -1, kMarkStartKey,
+               [this] { markLoopStart(); });
+    c.addEntry(run, "menu-loop-end", QString::fromUtf8("Döngü Sonunu İşaretle"), -1, kMarkEndKey,
+               [this] { markLoopEnd(); });
+    c.addEntry(run, "menu-loop-clear", QString::fromUtf8("Döngü İşaretlerini Kaldır"), -1, 0,
+               [this] { clearLoopMarks(); });
+    updateSpeedEntries();
+}
+
+void PlaybackCommands::setPlaySpeed(int percent)
+{
+    Player &player = m_w.player();
+    player.setSpeed(percent);
+    m_w.ownState().PlaySpeed = player.speed();
+    updateSpeedEntries();
+    if (player.playing())
+        m_w.setStatusText(playingStatus());
+}
+
+void PlaybackCommands::playSlower()
+{
+    setPlaySpeed(slowerSpeed(m_w.player().speed()));
+}
+
+void PlaybackCommands::playFaster()
+{
+    setPlaySpeed(fasterSpeed(m_w.player().speed()));
+}
+
+void PlaybackCommands::updateSpeedEntries()
+{
+    for (int i = 0; i < m_speedEntries.size(); ++i)
+        m_speedEntries[i]->setChecked(kPlaySpeeds[std::size_t(i)] == m_w.player().speed());
+}
+
+// ------------------------------------------------------------------- loop
+
+void PlaybackCommands::toggleLoop()
+{
+    m_loopOn = !m_loopOn;
+    m_loopEntry->setChecked(m_loopOn);
+    // Switched off while looping, playback ends at the end of the passage.
+    const NoteList &notes = m_w.notes();
+    m_w.player().setLoop(m_loopOn, notes.marks().start, notes.marks().end);
+    if (m_w.player().playing())
+        m_w.setStatusText(playingStatus());
+}
+
+bool PlaybackCommands::markableLine(qsizetype &k)
+{
+    k = m_w.ui().noteListView->selectedIndex();
+    if (m_w.notes().visibleCount() == 0) {
+        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        return false;
+    }
+    if (k < 0) {
+        m_w.showError(QString::fromUtf8("Seçili Nota Bulunamadı..."));
+        return false;
+    }
+    return true;
+}
+
+void PlaybackCommands::markLoopStart()
+{
+    qsizetype k = -1;
+    if (markableLine(k))
+        m_w.notes().setStartMark(k);
+}
+
+void PlaybackCommands::markLoopEnd()
+{
+    qsizetype k = -1;
+    if (markableLine(k))
+        m_w.notes().setEndMark(k);
+}
+
+void PlaybackCommands::clearLoopMarks()
+{
+    m_w.notes().setMarks({});
+}
+
+} // namespace sev
