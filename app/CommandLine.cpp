@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
+#include "ui/ErrorText.h"
 #include "document/Exports.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -75,8 +76,8 @@ int runExport(const QString &input, const QString &output, bool fit, QTextStream
                 out.flush();
             }
         }
-    } catch (const CommandError &e) {
-        return fail(err, e.text());
+    } catch (const Error &e) {
+        return fail(err, errorText(e));
     } catch (const std::bad_alloc &) {
         return fail(err, QStringLiteral("Out of memory."));
     }

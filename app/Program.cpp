@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "audio/AudioOutput.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "settings/KeyFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -44,11 +44,12 @@ Program::Program(const Options &options)
     QObject::connect(form, &MainWindow::settingsSaveRequested, form, [this, form] {
         runCommand(form, [this, form] {
             const MainWindowSettings target(*form);
-            QString error;
-            if (saveSettings(*m_store, target, form->ownState(), &error) || m_settingsErrorShown)
+            const std::optional<Error> error = saveSettings(*m_store, target, form->ownState());
+            if (!error || m_settingsErrorShown)
                 return;
             m_settingsErrorShown = true;
-            throw CommandError(QStringLiteral("Ayarlar kaydedilemedi. ") + error);
+            throw error->save() ? Error(ErrorKind::SettingsNotSaved, error->detail(), *error->save())
+                                : Error(ErrorKind::SettingsNotSaved, error->detail(), error->reason());
         });
     });
     // The tuning before the start-up's command-line open, so that a MIDI

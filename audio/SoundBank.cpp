@@ -1,5 +1,5 @@
 #include "audio/SoundBank.h"
-#include "audio/WindowedSinc.h"
+#include "audio/Resampler.h"
 
 #include "resources/sounds/EmbeddedSounds.h"
 
@@ -69,73 +69,19 @@ std::optional<WavData> parseWav(const QByteArray &bytes)
 
 std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate)
 {
-    // Polyphase windowed sinc: 32 taps, Kaiser beta 7, cut-off at 0.9 of the
-    // lower Nyquist frequency; each phase normalised to unit gain at DC.
-    constexpr int Half = 16;
+    // Cut-off at 0.9 of the lower Nyquist frequency. Output frame o sits at
+    // o * q / p input frames, worked out exactly in whole numbers.
     const int in = wav.frames();
     if (in == 0 || rate <= 0)
         return {};
     const std::int64_t g = std::gcd(std::int64_t(rate), std::int64_t(wav.sampleRate));
     const std::int64_t p = rate / g, q = wav.sampleRate / g; // 640 / 147 for the note sounds
     const double cutoff = 0.9 * 0.5 * double(std::min(p, q)) / double(q); // cycles per input sample
-    const int phases = int(std::min<std::int64_t>(p, 4096));
-    std::vector<float> table(std::size_t(phases) * 2 * Half);
-    for (int ph = 0; ph < phases; ++ph) {
-        const double frac = double(ph) / phases;
-        double sum = 0.0;
-        float *row = &table[std::size_t(ph) * 2 * Half];
-        for (int k = 0; k < 2 * Half; ++k) {
-            const double t = double(k - Half + 1) - frac; // input tap minus output position
-            const double tap = windowedSincTap(t, cutoff, Half);
-            row[k] = float(tap);
-            sum += tap;
-        }
-        for (int k = 0; k < 2 * Half; ++k)
-            row[k] = float(row[k] / sum);
-    }
-
     const std::int64_t out = (std::int64_t(in) * p + q - 1) / q;
-    std::vector<std::int16_t> result(std::size_t(out) * 2);
-    const int ch = wav.channels;
-    // Each channel as floats with the filter's reach of zeros on both sides,
-    // so the taps need no bounds checks (a tap outside the input adds zero,
-    // as if it were skipped).
-    std::vector<std::vector<float>> padded(std::size_t(ch), std::vector<float>(std::size_t(in) + 4 * Half, 0.0f));
-    for (int i = 0; i < in; ++i)
-        for (int c = 0; c < ch; ++c)
-            padded[std::size_t(c)][std::size_t(i + 2 * Half)] = float(wav.samples[std::size_t(i * ch + c)]);
-    // Several output frames at once: their sums are independent, so the
-    // processor overlaps them, while each keeps its own order of taps.
-    constexpr int Block = 8;
-    for (int c = 0; c < ch; ++c) {
-        const float *x = padded[std::size_t(c)].data() + Half + 1; // x[base + k]: input frame base + k - Half + 1
-        for (std::int64_t o0 = 0; o0 < out; o0 += Block) {
-            const int n = int(std::min<std::int64_t>(Block, out - o0));
-            const float *rows[Block];
-            const float *in0[Block];
-            double acc[Block] = {};
-            for (int j = 0; j < n; ++j) {
-                const std::int64_t num = (o0 + j) * q;
-                const std::int64_t base = num / p; // input frame at or before the output position
-                rows[j] = &table[std::size_t(((num % p) * phases) / p) * 2 * Half];
-                in0[j] = x + base;
-            }
-            for (int j = n; j < Block; ++j) {
-                rows[j] = rows[0];
-                in0[j] = in0[0];
-            }
-            for (int k = 0; k < 2 * Half; ++k)
-                for (int j = 0; j < Block; ++j)
-                    acc[j] += rows[j][k] * in0[j][k];
-            for (int j = 0; j < n; ++j) {
-                const auto v = std::int16_t(std::clamp(std::lround(acc[j]), -32768L, 32767L));
-                result[std::size_t((o0 + j) * 2 + c)] = v;
-                if (ch == 1)
-                    result[std::size_t((o0 + j) * 2 + 1)] = v;
-            }
-        }
-    }
-    return result;
+    return resampleToStereo(wav, out, resamplingFilter(cutoff), [p, q](std::int64_t o) {
+        const std::int64_t num = o * q;
+        return InputPosition{num / p, double(num % p) / double(p)};
+    });
 }
 
 const SoundBank &SoundBank::instance()

@@ -30,48 +30,21 @@ constexpr std::string_view TempSuffix = ".sevrinto-tmp";
 // save takes that long.
 constexpr std::time_t StaleAfterSeconds = 3600;
 
-QString keptNote(bool oldFileExists)
+SaveFailure failure(SaveFailure::Step step, int error, bool oldFileKept = false)
 {
-    return oldFileExists ? QStringLiteral(". Eski dosya olduğu gibi duruyor") : QString();
+    SaveFailure f;
+    f.step = step;
+    f.systemError = error;
+    f.oldFileKept = oldFileKept;
+    return f;
 }
 
 } // namespace
 
-QString systemErrorText(int error)
-{
-    switch (error) {
-    case ENOSPC: return QStringLiteral("Diskte yer kalmadı");
-#ifdef EDQUOT
-    case EDQUOT: return QStringLiteral("Disk kotası doldu");
-#endif
-    case EFBIG: return QStringLiteral("Dosya boyutu sınırı aşıldı");
-    case EACCES:
-    case EPERM: return QStringLiteral("Erişim izni yok");
-    case EROFS: return QStringLiteral("Dosya sistemi salt okunur");
-    case ENOENT: return QStringLiteral("Böyle bir dosya ya da klasör yok");
-    case ENOTDIR: return QStringLiteral("Yolun bir parçası klasör değil");
-    case EISDIR: return QStringLiteral("Bu bir klasör");
-    case EIO: return QStringLiteral("Giriş/çıkış hatası");
-    case ENAMETOOLONG: return QStringLiteral("Dosya adı çok uzun");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("Açık dosya sınırına ulaşıldı");
-    case ENOMEM: return QStringLiteral("Bellek yetersiz");
-    case EBUSY: return QStringLiteral("Dosya kullanımda");
-    default:
-        return QStringLiteral("Sistem hatası %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
-
-CommandError fileCreateError(const QString &path, const QString &reason)
-{
-    return CommandError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
-}
-
 void writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    const QString reason = replaceFile(path, bytes);
-    if (!reason.isEmpty())
-        throw fileCreateError(path, reason);
+    if (const std::optional<SaveFailure> failed = replaceFile(path, bytes))
+        throw Error(ErrorKind::FileCreate, path, *failed);
 }
 
 bool isSaveTemporaryName(const QString &fileName)
@@ -86,24 +59,29 @@ bool isSaveTemporaryName(const QString &fileName)
 // call. Its commit does not look at a failed flush of its buffer, so the
 // data is flushed and checked first, and it never falls back to writing in
 // place.
-QString replaceFile(const QString &path, QByteArrayView bytes)
+std::optional<SaveFailure> replaceFile(const QString &path, QByteArrayView bytes)
 {
     const bool existed = QFileInfo::exists(path);
     if (QFileInfo(path).isDir())
-        return systemErrorText(EISDIR);
+        return failure(SaveFailure::Step::Open, EISDIR);
+    const auto platform = [](const QString &text, bool kept) {
+        SaveFailure f = failure(SaveFailure::Step::Platform, 0, kept);
+        f.platformText = text;
+        return f;
+    };
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return platform(file.errorString(), false);
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         file.commit();
-        return why + keptNote(existed);
+        return platform(why, existed);
     }
     if (!file.commit())
-        return file.errorString() + keptNote(existed);
-    return QString();
+        return platform(file.errorString(), existed);
+    return std::nullopt;
 }
 
 #else
@@ -226,23 +204,24 @@ bool writeAll(int fd, const char *data, qsizetype size, int *error)
 
 } // namespace
 
-QString replaceFile(const QString &path, QByteArrayView bytes)
+std::optional<SaveFailure> replaceFile(const QString &path, QByteArrayView bytes)
 {
+    using Step = SaveFailure::Step;
     const QByteArray target = QFile::encodeName(resolvedTarget(path));
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash > 0 ? target.left(slash) : QByteArray("/");
     const QByteArray base = target.mid(slash + 1);
     if (base.isEmpty())
-        return systemErrorText(EISDIR);
+        return failure(Step::Open, EISDIR);
 
     struct stat old {};
     bool existed = false;
     if (::stat(target.constData(), &old) == 0) {
         if (S_ISDIR(old.st_mode))
-            return systemErrorText(EISDIR);
+            return failure(Step::Open, EISDIR);
         // A device or a pipe would be replaced by a plain file.
         if (!S_ISREG(old.st_mode))
-            return QStringLiteral("Sıradan bir dosya değil");
+            return failure(Step::NotRegularFile, 0);
         existed = true;
     }
 
@@ -261,18 +240,15 @@ QString replaceFile(const QString &path, QByteArrayView bytes)
         if (error == EACCES || error == EPERM || error == EROFS) {
             // Only the folder refuses; the file itself might be writable, but
             // rewriting it in place could leave it half written.
-            QString why = QStringLiteral("Klasöre yazılamıyor (%1)").arg(systemErrorText(error));
-            if (existed)
-                why += QStringLiteral(". Eski dosya, bozulmasın diye yerinde değiştirilmedi");
-            return why;
+            return failure(Step::FolderRefuses, error, existed);
         }
-        return systemErrorText(error) + keptNote(existed);
+        return failure(Step::Open, error, existed);
     }
 
-    const auto fail = [&](int error, const QString &what) {
+    const auto fail = [&](Step step, int error) {
         fd.reset();
         ::unlink(temp.constData());
-        return systemErrorText(error) + what + keptNote(existed);
+        return failure(step, error, existed);
     };
 
     if (existed) {
@@ -285,30 +261,29 @@ QString replaceFile(const QString &path, QByteArrayView bytes)
 
     int error = 0;
     if (!writeAll(fd.get(), bytes.data(), bytes.size(), &error))
-        return fail(error, QString());
+        return fail(Step::Write, error);
     // The data reaches the disk before the name points to it: after a crash
     // the name holds the old file or the whole new one.
     while (::fsync(fd.get()) != 0) {
         if (errno != EINTR)
-            return fail(errno, QStringLiteral(" (veriler diske yazılamadı)"));
+            return fail(Step::Sync, errno);
     }
     if (const int closeError = fd.closeChecked(); closeError != 0 && closeError != EINTR) {
         ::unlink(temp.constData());
-        return systemErrorText(closeError) + keptNote(existed);
+        return failure(Step::Write, closeError, existed);
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int renameError = errno;
         ::unlink(temp.constData());
-        return systemErrorText(renameError) + QStringLiteral(" (yeni dosya yerine konamadı)") + keptNote(existed);
+        return failure(Step::Rename, renameError, existed);
     }
     // The rename itself is made durable with the folder.
     Descriptor folder(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0 && ::fsync(folder.get()) != 0 && errno != EINVAL && errno != EROFS
         && errno != ENOTSUP && errno != EBADF) {
-        return systemErrorText(errno)
-               + QStringLiteral(" (dosya yazıldı, ancak klasördeki değişiklik diske işlenemedi)");
+        return failure(Step::FolderSync, errno);
     }
-    return QString();
+    return std::nullopt;
 }
 
 #endif

@@ -18,26 +18,21 @@
 //
 // A symbolic link is followed: the file it points to is replaced and the
 // link stays a link.
-#include "base/Errors.h"
+#include "base/Error.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace sev {
 
-// Replaces the file. Returns an empty text on success, otherwise the reason
-// in Turkish (the old file is then unchanged).
-QString replaceFile(const QString &path, QByteArrayView bytes);
+// Replaces the file. Returns nothing on success, otherwise where it stopped
+// and why (the old file is then unchanged).
+std::optional<SaveFailure> replaceFile(const QString &path, QByteArrayView bytes);
 
 // The same, for a command: a failure throws the error for a file that
-// cannot be created, naming the file and the reason.
+// cannot be created (ErrorKind::FileCreate), naming the file.
 void writeFileAtomically(const QString &path, QByteArrayView bytes);
-
-// "Cannot create file "<path>". <reason>"
-CommandError fileCreateError(const QString &path, const QString &reason);
-
-// A system error number as a short Turkish text ("Diskte yer kalmadı").
-QString systemErrorText(int error);
 
 // True for a file name of this writer's temporary files.
 bool isSaveTemporaryName(const QString &fileName);

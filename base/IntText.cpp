@@ -1,16 +1,16 @@
 #include "base/IntText.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 
 namespace sev {
 
-CommandError invalidInteger(const QString &text)
+Error invalidInteger(const QString &text)
 {
-    return CommandError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return Error(ErrorKind::InvalidInteger, text);
 }
 
-CommandError badIndex(long long index)
+Error badIndex(long long index)
 {
-    return CommandError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return Error(ErrorKind::IndexOutOfBounds, QString::number(index));
 }
 
 std::optional<std::int32_t> readInt(QStringView s)

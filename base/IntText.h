@@ -12,7 +12,7 @@
 namespace sev {
 
 std::optional<std::int32_t> readInt(QStringView text);
-// The strict reading: throws CommandError (invalid integer naming the text).
+// The strict reading: throws an Error (invalid integer naming the text).
 std::int32_t readIntStrict(QStringView text);
 // The reading with a default.
 std::int32_t readIntOr(QStringView text, std::int32_t fallback);

@@ -12,24 +12,48 @@
 // then finds no device, as when no server runs.
 #include <dlfcn.h>
 
+#include <string>
+
 namespace sev {
+
+// Why a library could not be used: the loader's own text, or the first call
+// it lacks. Both empty when it can.
+struct RuntimeLibraryProblem {
+    std::string loadError;
+    std::string missingCall;
+};
+
+namespace detail {
+inline thread_local const char *missingCall = nullptr;
+}
 
 template <typename F>
 bool lookUpCall(void *library, const char *name, F &to)
 {
     to = reinterpret_cast<F>(dlsym(library, name));
+    if (!to)
+        detail::missingCall = name;
     return to != nullptr;
 }
 
 // Opens `soname` and fills the table through `lookUpAll(handle, table)`,
-// which says whether every call was found. The library stays open for the
-// rest of the run: threads it started run its code.
+// which says whether every call was found; `problem`, when given, says why
+// not. The library stays open for the rest of the run: threads it started
+// run its code.
 template <typename Table, typename LookUpAll>
-Table openRuntimeLibrary(const char *soname, LookUpAll lookUpAll)
+Table openRuntimeLibrary(const char *soname, LookUpAll lookUpAll, RuntimeLibraryProblem *problem = nullptr)
 {
     Table table;
-    if (void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL))
-        table.ok = lookUpAll(handle, table);
+    void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (problem)
+            problem->loadError = dlerror();
+        return table;
+    }
+    detail::missingCall = nullptr;
+    table.ok = lookUpAll(handle, table);
+    if (!table.ok && problem && detail::missingCall)
+        problem->missingCall = detail::missingCall;
     return table;
 }
 

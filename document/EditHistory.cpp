@@ -296,10 +296,8 @@ void EditHistory::redoStep(Step &step)
         const qsizetype n = step.before->size();
         StepRuns::Reader amount(step.amounts);
         for (qsizetype k = 0; k < n; ++k) {
-            const QString &line = m_list.noteLine(k);
-            const qsizetype headUnits = unitsOfChars(line, 3);
-            const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
-            m_list.setNoteLine(k, line.left(headUnits) + QString::number(shiftedPause(p, step.shift, amount.at(k))));
+            const NoteLine line(m_list.noteLine(k));
+            m_list.setNoteLine(k, line.withPause(shiftedPause(line.pause(), step.shift, amount.at(k))));
         }
         break;
     }

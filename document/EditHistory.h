@@ -77,7 +77,7 @@ public:
     // lines until `pauseHere` (asked after each line) says to stop for now,
     // and returns true while the walk has lines left. The step closes as the
     // walk ends (run to its end, ended by another change, or by a bad pause,
-    // which throws CommandError).
+    // which throws an Error).
     void beginShiftAll(PauseShift shift, StepSource step);
     bool advanceShiftAll(const std::function<bool()> &pauseHere = {});
     bool shiftAllRunning() const { return m_walk != nullptr; }

@@ -1,6 +1,6 @@
 #include "document/Exports.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "document/MidiFile.h"
 #include "document/MusicXml.h"
 #include "document/NoteFile.h"
@@ -59,7 +59,7 @@ std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, co
         }
         return writtenNotesOfMusicXml(xml, path, part);
     } catch (const std::bad_alloc &) {
-        throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+        throw Error(ErrorKind::FileOpen, path, QStringLiteral("Out of memory"));
     }
 }
 

@@ -32,7 +32,7 @@ bool isOutsideTunePath(const QString &path);
 using PartChooser = std::function<std::optional<int>(const QList<ScorePart> &parts)>;
 // The notes of such a file as written: of a score with several parts, the
 // part `choose` picks (without it, the first). Nothing when the choice was
-// cancelled. Throws CommandError naming the file when it cannot be read or
+// cancelled. Throws an Error naming the file when it cannot be read or
 // is not a file of its kind.
 std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, const PartChooser &choose = {});
 

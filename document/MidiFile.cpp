@@ -1,7 +1,7 @@
 #include "document/MidiFile.h"
 
 #include "base/AtomicFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 #include "music/Tune.h"
 #include "document/NoteFile.h"
@@ -167,8 +167,7 @@ std::vector<WrittenNote> writtenNotesOfMidi(const QByteArray &bytes, const QStri
     try {
         file = smf::read(bytes);
     } catch (const smf::FormatError &e) {
-        throw CommandError(QStringLiteral("\"%1\" is not a MIDI file that can be read. %2")
-                               .arg(path, QString::fromStdString(e.what())));
+        throw Error(ErrorKind::NotMidi, path, QString::fromStdString(e.what()));
     }
     const std::vector<std::int64_t> ms = smf::eventMilliseconds(file);
     std::vector<std::size_t> order(file.events.size());
@@ -283,7 +282,7 @@ int openMidiFile(NoteList &list, const QString &path, const Tuning &tuning)
     try {
         notes = noteLinesOfMidi(readWholeFile(path), path, tuning);
     } catch (const std::bad_alloc &) {
-        throw CommandError(QStringLiteral("Cannot open file \"%1\". Out of memory").arg(path));
+        throw Error(ErrorKind::FileOpen, path, QStringLiteral("Out of memory"));
     }
     list.assign(std::move(notes.noteLines));
     return notes.moved;

@@ -58,19 +58,19 @@ bool isMidiPath(const QString &path);
 
 // The bytes of the MIDI file of these note lines, its track named
 // `trackName`, at the pitches of `tuning`. Lines are read as playback reads
-// them: a malformed line throws CommandError, codes outside the table are
+// them: a malformed line throws an Error, codes outside the table are
 // left out, a negative pause waits nothing.
 QByteArray midiFileOf(const QList<QString> &noteLines, const QString &trackName, const Tuning &tuning = {});
 
 // The notes of a MIDI file's bytes as written, in time order. Throws
-// CommandError naming `path` when the bytes are not a readable MIDI file.
+// an Error naming `path` when the bytes are not a readable MIDI file.
 std::vector<WrittenNote> writtenNotesOfMidi(const QByteArray &bytes, const QString &path);
 
 struct MidiNotes {
     QList<QString> noteLines;
     int moved = 0; // notes whose pitch is not one of the tuned notes' (within a cent)
 };
-// Note lines of a MIDI file's bytes. Throws CommandError naming `path` when
+// Note lines of a MIDI file's bytes. Throws an Error naming `path` when
 // the bytes are not a readable MIDI file.
 MidiNotes noteLinesOfMidi(const QByteArray &bytes, const QString &path, const Tuning &tuning = {});
 

@@ -1,6 +1,6 @@
 #include "document/MusicXml.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/Tuning.h"
 
 #include <QFileInfo>
@@ -27,9 +27,9 @@ constexpr double MaxQuarters = 65536.0;
 constexpr double MinTempo = 1.0, MaxTempo = 100000.0;
 constexpr double MaxTuneMs = 365.0 * 24 * 3600 * 1000;
 
-CommandError unreadable(const QString &path, const QString &why)
+Error unreadable(const QString &path, const QString &why)
 {
-    return CommandError(QStringLiteral("\"%1\" is not a MusicXML file that can be read. %2").arg(path, why));
+    return Error(ErrorKind::NotMusicXml, path, why);
 }
 
 // The komas of a Turkish accidental, by its MusicXML value or its SMuFL

@@ -33,18 +33,18 @@ struct ScorePart {
     QString name;
 };
 // The parts of the score, in the order of its part list. Throws
-// CommandError naming `path` when the XML is not a readable partwise score.
+// an Error naming `path` when the XML is not a readable partwise score.
 QList<ScorePart> scoreParts(const QByteArray &xml, const QString &path);
 
 // The notes of the part `partId` (empty: the first part), as written.
-// Throws CommandError naming `path` when the XML is not a readable partwise
+// Throws an Error naming `path` when the XML is not a readable partwise
 // score or has no such part.
 std::vector<WrittenNote> writtenNotesOfMusicXml(const QByteArray &xml, const QString &path,
                                                 const QString &partId = {});
 
 // The score inside a compressed MusicXML file: the root file its
 // META-INF/container.xml names, else its first .musicxml or .xml file
-// outside META-INF. Throws CommandError naming `path` when the bytes are not
+// outside META-INF. Throws an Error naming `path` when the bytes are not
 // such a file.
 QByteArray musicXmlOfMxl(const QByteArray &zip, const QString &path);
 

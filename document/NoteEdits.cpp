@@ -17,10 +17,9 @@ QString codeOfItem(const QString &item)
 void applyChange(NoteList &list, qsizetype k, const QString &item)
 {
     const QString code = codeOfItem(item);
-    const QString &line = list.noteLineAt(k);
-    const QString tail = line.mid(unitsOfChars(line, 2));
+    const QString changed = NoteLine(list.noteLineAt(k)).withCode(code);
     list.setDisplayLine(k, item);
-    list.setNoteLine(k, code + tail);
+    list.setNoteLine(k, changed);
 }
 
 void deleteLine(NoteList &list, qsizetype k)
@@ -80,16 +79,15 @@ bool PauseShiftWalk::advance(const std::function<bool()> &pauseHere)
                 return false;
             }
             m_list.setPosition(k);
-            const QString &line = m_list.noteLine(k);
-            const qsizetype headUnits = unitsOfChars(line, 3);
-            const QString head = line.left(headUnits);
-            const std::int32_t p = readIntStrict(QStringView(line).sliced(headUnits));
+            const QString &text = m_list.noteLine(k);
+            const NoteLine line(text);
+            const std::int32_t p = line.pause();
             const std::int32_t amount = m_step();
             if (m_before)
-                m_before->add(line);
+                m_before->add(text);
             if (m_taken)
                 m_taken->add(k, amount);
-            m_list.setNoteLine(k, head + QString::number(shiftedPause(p, m_shift, amount)));
+            m_list.setNoteLine(k, line.withPause(shiftedPause(p, m_shift, amount)));
             ++m_outcome.linesDone;
             ++m_k;
             m_serial = m_list.editSerial();
@@ -125,7 +123,6 @@ void resetAllPauses(NoteList &list, PauseColumn *before)
 {
     // A reset changes every pause: a walk running under it must not go on.
     list.endWalk();
-    const QString zero = QStringLiteral("0");
     const qsizetype n = list.count();
     if (before)
         before->reserve(n);
@@ -133,7 +130,7 @@ void resetAllPauses(NoteList &list, PauseColumn *before)
         list.setPosition(k);
         if (before)
             before->add(list.noteLine(k));
-        list.setNoteLine(k, leadingChars(list.noteLine(k), 3) + zero);
+        list.setNoteLine(k, NoteLine(list.noteLine(k)).withPause(0));
     }
 }
 

@@ -2,7 +2,7 @@
 // The editing operations on the two lists, by fixed character positions
 // (characters 1-2 the code, 1-3 the head, 4.. the pause). They do the list
 // work of a command only; its checks, questions, stops and message boxes
-// belong to the window. Errors throw CommandError (index error, invalid
+// belong to the window. Errors throw an Error (index error, invalid
 // integer) at the point where the command ends.
 #include "document/NoteList.h"
 #include "document/PauseColumn.h"
@@ -56,7 +56,7 @@ public:
     // Rewrites lines until the walk ends, or until `pauseHere` (asked after
     // each line) says to stop for now. Returns true when the walk has lines
     // left (call again); false when it is over. A bad pause ends it with
-    // CommandError; the lines before it keep their new values.
+    // an Error; the lines before it keep their new values.
     bool advance(const std::function<bool()> &pauseHere = {});
     const WalkOutcome &outcome() const { return m_outcome; }
     bool over() const { return m_over; }
@@ -79,7 +79,7 @@ private:
 
 // All + / All -: for every line k of the list as it stands at the start:
 // position := k; the pause (characters 4..) read strictly (an invalid
-// integer ends the walk with CommandError, earlier lines keep their new
+// integer ends the walk with an Error, earlier lines keep their new
 // values); line := head + the pause shifted by the step `step` gives now;
 // then `afterEachLine` (whatever may happen between two lines). The walk
 // ends early when the list got shorter than the next position, when another

@@ -1,7 +1,7 @@
 #include "document/NoteFile.h"
 
 #include "base/AtomicFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,9 +22,9 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-CommandError openError(const QString &path, const QString &reason)
+Error openError(const QString &path, const QString &reason)
 {
-    return CommandError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    return Error(ErrorKind::FileOpen, path, reason);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // very end adds no empty line; text from the first NUL on is ignored; lines
 // are taken as they are, well formed or not.
 //
-// File errors throw CommandError with the platform's kind of text:
+// File errors throw an Error with the platform's kind of text:
 //   Cannot open file "<path>". <reason>     (reading)
 //   Cannot create file "<path>". <reason>   (writing; the reason in Turkish)
 // Saving replaces the file as a whole (base/AtomicFile.h): a save that fails

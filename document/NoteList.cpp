@@ -1,19 +1,11 @@
 #include "document/NoteList.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 
 #include <algorithm>
 
 namespace sev {
-
-qsizetype unitsOfChars(QStringView text, qsizetype chars)
-{
-    qsizetype i = 0;
-    for (; chars > 0 && i < text.size(); --chars)
-        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    return i;
-}
 
 QString displayLineOf(const QString &noteLine)
 {
@@ -26,7 +18,7 @@ QString displayLineOf(const QString &noteLine)
                 return noteTable()[code].displayLine;
         }
     }
-    return leadingChars(noteLine, 2);
+    return NoteLine(noteLine).codeText().toString();
 }
 
 Passage loopPassage(const LoopMarks &marks, qsizetype count)

@@ -7,6 +7,7 @@
 // Lines are plain QStrings; display lines of the fourteen notes share the
 // note table's strings, so a million lines cost one pointer-sized entry
 // each in the visible list. Views learn of changes through listeners.
+#include "music/NoteLine.h"
 #include "music/Player.h"
 #include "document/TextCodec.h"
 
@@ -57,13 +58,6 @@ struct Passage {
 };
 Passage loopPassage(const LoopMarks &marks, qsizetype count);
 
-// Code units taken by the first `chars` characters of a text. Operations on
-// lines count characters, not UTF-16 units, so a character outside the
-// basic plane is never cut in half (its halves could not be saved as UTF-8).
-qsizetype unitsOfChars(QStringView text, qsizetype chars);
-// The first `chars` characters (the whole text when shorter).
-inline QString leadingChars(const QString &text, qsizetype chars) { return text.left(unitsOfChars(text, chars)); }
-
 // The display line of a note line: the note table's line for the codes
 // "00".."13" in its first two characters, else those characters unchanged.
 QString displayLineOf(const QString &noteLine);
@@ -81,7 +75,7 @@ public:
     // Unchecked: index must be in range.
     const QString &noteLine(qsizetype i) const { return m_notes[i]; }
     const QString &displayLine(qsizetype i) const { return m_display[i]; }
-    // Checked: throw CommandError (index error) when out of range.
+    // Checked: throw an Error (index error) when out of range.
     const QString &noteLineAt(qsizetype i) const;
     const QString &displayLineAt(qsizetype i) const;
     const QList<QString> &noteLines() const { return m_notes; }

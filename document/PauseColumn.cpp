@@ -63,11 +63,10 @@ QString headAndNumber(QStringView head, std::int32_t v)
 void PauseColumn::add(const QString &line)
 {
     const qsizetype k = size();
-    const qsizetype headUnits = unitsOfChars(line, 3);
     std::int32_t v = 0;
     // A line of fewer than four characters has no pause to keep (empty text
     // is not plain), so only lines with a full head keep just the number.
-    if (!plainPause(QStringView(line).sliced(headUnits), v)) {
+    if (!plainPause(NoteLine(line).pauseText(), v)) {
         m_whole.emplace_back(k, line);
         v = 0;
     }
@@ -85,7 +84,7 @@ void PauseColumn::restore(NoteList &list) const
             continue;
         }
         const QString &now = list.noteLine(k);
-        list.setNoteLine(k, headAndNumber(QStringView(now).left(unitsOfChars(now, 3)), m_pauses[std::size_t(k)]));
+        list.setNoteLine(k, headAndNumber(NoteLine(now).head(), m_pauses[std::size_t(k)]));
     }
 }
 

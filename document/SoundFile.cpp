@@ -1,7 +1,8 @@
 #include "document/SoundFile.h"
 
 #include "base/AtomicFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
+#include "base/RuntimeLibrary.h"
 #include "audio/OfflineRender.h"
 #include "audio/SoundBank.h"
 #include "audio/TunedSounds.h"
@@ -12,7 +13,6 @@
 #include <sndfile.h>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 
 namespace sev {
@@ -41,46 +41,37 @@ struct DeviceIo {
     static sf_count_t tell(void *self) { return dev(self).pos(); }
 };
 
-CommandError soundError(const QString &what)
+Error soundError(const QString &what)
 {
-    return CommandError(QStringLiteral("The sound file cannot be written. %1").arg(what));
+    return Error(ErrorKind::SoundFile, QString(), what);
 }
 
 // libsndfile is opened when a sound file is first written: linked to the
 // program, it and its codecs' libraries (FLAC, Vorbis, Opus, MP3 ...) would
 // be loaded before every start of the window.
-struct Sndfile {
-    decltype(&::sf_open_virtual) open_virtual = nullptr;
-    decltype(&::sf_command) command = nullptr;
-    decltype(&::sf_writef_short) writef_short = nullptr;
-    decltype(&::sf_close) close = nullptr;
-    decltype(&::sf_strerror) strerror = nullptr;
+#define SEV_SNDFILE_CALLS(X) X(open_virtual) X(command) X(writef_short) X(close) X(strerror)
+#define SEV_SNDFILE_MEMBER(f) SEV_RUNTIME_MEMBER(sf_, f)
+#define SEV_SNDFILE_LOOKUP(f) SEV_RUNTIME_LOOKUP(sf_, f)
+struct SndfileCalls {
+    bool ok = false;
+    SEV_SNDFILE_CALLS(SEV_SNDFILE_MEMBER)
+};
+struct Sndfile : SndfileCalls {
     QString error; // why it could not be used; empty when it can
 };
-
-template <typename F>
-void lookUp(void *library, const char *name, F &to, QString &error)
-{
-    to = reinterpret_cast<F>(dlsym(library, name));
-    if (!to && error.isEmpty())
-        error = QStringLiteral("libsndfile lacks %1.").arg(QLatin1String(name));
-}
 
 const Sndfile &sndfile()
 {
     static const Sndfile library = [] {
+        RuntimeLibraryProblem problem;
         Sndfile l;
-        // Kept open for the rest of the run.
-        void *h = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            l.error = QStringLiteral("libsndfile could not be loaded: %1").arg(QString::fromLocal8Bit(dlerror()));
-            return l;
-        }
-        lookUp(h, "sf_open_virtual", l.open_virtual, l.error);
-        lookUp(h, "sf_command", l.command, l.error);
-        lookUp(h, "sf_writef_short", l.writef_short, l.error);
-        lookUp(h, "sf_close", l.close, l.error);
-        lookUp(h, "sf_strerror", l.strerror, l.error);
+        static_cast<SndfileCalls &>(l) = openRuntimeLibrary<SndfileCalls>(
+            "libsndfile.so.1",
+            [](void *handle, SndfileCalls &table) { return true SEV_SNDFILE_CALLS(SEV_SNDFILE_LOOKUP); }, &problem);
+        if (!problem.loadError.empty())
+            l.error = QStringLiteral("libsndfile could not be loaded: %1").arg(QString::fromStdString(problem.loadError));
+        else if (!l.ok)
+            l.error = QStringLiteral("libsndfile lacks %1.").arg(QString::fromStdString(problem.missingCall));
         return l;
     }();
     return library;

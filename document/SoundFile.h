@@ -22,8 +22,8 @@ constexpr std::int64_t MaxSoundSeconds = 6 * 3600;
 
 // The sound file of these note lines, written into a seekable device (or
 // returned as bytes). Lines are read as the player reads them (a malformed
-// line throws CommandError); a tune longer than MaxSoundSeconds throws
-// CommandError. The notes sound at the pitches of `tuning`.
+// line throws an Error); a tune longer than MaxSoundSeconds throws
+// an Error. The notes sound at the pitches of `tuning`.
 void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format,
                     const Tuning &tuning = {});
 QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning = {});

@@ -1,5 +1,6 @@
 #include "document/TuneFit.h"
 
+#include "music/NoteLine.h"
 #include "music/NoteTable.h"
 #include "document/MidiFile.h"
 
@@ -58,7 +59,7 @@ MappedTune mapToNearest(const std::vector<WrittenNote> &notes, const Tuning &tun
             ++out.moved;
         if (off <= InPlaceSemitones + Eps)
             ++out.inPlace;
-        out.noteLines.append(codeText(code) + QLatin1Char('=') + QString::number(pauseBetween(previous, n.ms)));
+        out.noteLines.append(NoteLine::make(code, pauseBetween(previous, n.ms)));
         previous = std::max(previous, n.ms);
     }
     return out;

@@ -1,7 +1,8 @@
 #include "music/Player.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
+#include "music/NoteLine.h"
 #include "music/Tune.h"
 
 #include <algorithm>
@@ -153,7 +154,10 @@ void Player::advance()
         const qsizetype pos = lines.position();
         if (pos < 0 || pos >= lines.count())
             throw badIndex(pos);
-        const auto [ownPause, code] = readNoteLine(lines.line(pos));
+        const QString text = lines.line(pos);
+        const NoteLine line(text);
+        const std::int32_t ownPause = line.pause();
+        const std::int32_t code = line.code();
         // At the seam the start note follows the end note after the end
         // note's own pause, so the passage repeats with its own rhythm.
         const std::int32_t pause = (m_seam && m_i == m_first) ? m_lastPause : ownPause;

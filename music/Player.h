@@ -65,7 +65,7 @@ public:
     // it) and returns; the notes follow from the event loop. `lines` and
     // `host` must outlive the playback. Does nothing while already playing
     // or for an empty list. A malformed line met later ends playback in full
-    // and then throws CommandError from the event loop's call.
+    // and then throws an Error from the event loop's call.
     void play(PlayerLines &lines, PlayerHost &host);
 
     // Ends playback: at once no note follows and a note handed over but not

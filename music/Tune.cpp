@@ -1,17 +1,9 @@
 #include "music/Tune.h"
 
-#include "base/IntText.h"
+#include "music/NoteLine.h"
 #include "music/NoteTable.h"
 
 namespace sev {
-
-NoteLineFields readNoteLine(const QString &line)
-{
-    NoteLineFields f;
-    f.pause = readIntStrict(QStringView(line).mid(qMin<qsizetype>(3, line.size())));
-    f.code = readIntStrict(QStringView(line).left(2));
-    return f;
-}
 
 std::vector<TuneNote> tuneOf(const QList<QString> &noteLines)
 {
@@ -19,12 +11,16 @@ std::vector<TuneNote> tuneOf(const QList<QString> &noteLines)
     tune.reserve(std::size_t(noteLines.size()));
     std::int64_t ms = 0;
     for (const QString &line : noteLines) {
-        const NoteLineFields f = readNoteLine(line);
-        if (!isNoteCode(f.code))
+        // The pause is read first: a line bad in both fields is named by
+        // its pause, as playback names it.
+        const NoteLine l(line);
+        const std::int32_t pause = l.pause();
+        const std::int32_t code = l.code();
+        if (!isNoteCode(code))
             continue;
-        if (f.pause > 0)
-            ms += f.pause;
-        tune.push_back(TuneNote{ms, f.code});
+        if (pause > 0)
+            ms += pause;
+        tune.push_back(TuneNote{ms, code});
     }
     return tune;
 }

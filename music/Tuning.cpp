@@ -66,7 +66,7 @@ bool Tuning::isEqual() const
 
 bool isSiNote(int code)
 {
-    return isNoteCode(code) && noteTable()[std::size_t(code)].caption == QString::fromUtf8("Sİ");
+    return isNoteCode(code) && qstrcmp(noteTable()[std::size_t(code)].actionName, "SI_") == 0;
 }
 
 Tuning equalTuning()

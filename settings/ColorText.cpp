@@ -1,6 +1,6 @@
 #include "settings/ColorText.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 
 #include <array>
@@ -82,7 +82,7 @@ TColor textToColor(const QString &text)
     }
     if (const auto v = readInt(text))
         return *v;
-    throw CommandError(QStringLiteral("'%1' is not a valid colour value").arg(text));
+    throw Error(ErrorKind::InvalidColour, text);
 }
 
 } // namespace sev

@@ -8,7 +8,7 @@ namespace sev {
 
 QString colorToText(TColor color);
 // A name of the colour table (any letter case) or an integer text; anything
-// else throws CommandError quoting the text.
+// else throws an Error quoting the text.
 TColor textToColor(const QString &text);
 
 } // namespace sev

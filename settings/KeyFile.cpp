@@ -1,7 +1,7 @@
 #include "settings/KeyFile.h"
 
 #include "base/AtomicFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 #include "settings/SettingsStore.h"
 
@@ -64,8 +64,7 @@ KeyFileContent KeyFile::read()
 
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        throw CommandError(QStringLiteral("Cannot open file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+        throw Error(ErrorKind::FileOpen, QDir::toNativeSeparators(m_path), file.errorString());
     return parse(file.readAll(), &m_encoding);
 }
 
@@ -96,10 +95,10 @@ KeyFileContent KeyFile::parse(QByteArrayView bytes, KeyFileEncoding *encoding)
     for (int k = 0; k < NoteCount; ++k) {
         try {
             result.values.push_back(readIntStrict(lines[static_cast<std::size_t>(k)]));
-        } catch (const CommandError &e) {
+        } catch (const Error &e) {
             result.status = KeyFileContent::Status::BadLine;
             result.badLine = k;
-            result.errorText = e.text();
+            result.error = e;
             return result;
         }
     }
@@ -130,9 +129,8 @@ void KeyFile::write(const std::array<std::uint16_t, NoteCount> &values) const
 {
     const QByteArray bytes = encode(values, m_encoding);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QString why = replaceFile(m_path, bytes);
-    if (!why.isEmpty())
-        throw fileCreateError(QDir::toNativeSeparators(m_path), why);
+    if (const std::optional<SaveFailure> failed = replaceFile(m_path, bytes))
+        throw Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path), *failed);
 }
 
 } // namespace sev

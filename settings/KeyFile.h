@@ -1,6 +1,7 @@
 #pragma once
 // The key file "Tuslar.ini": the fourteen note keys as shortcut values, one
 // unsigned decimal number a line, CR LF after every line, nothing else.
+#include "base/Error.h"
 #include "music/NoteTable.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct KeyFileContent {
     // Values: all 14; BadLine: the lines before the bad one.
     std::vector<std::int32_t> values;
     int badLine = -1;
-    QString errorText;  // BadLine: the strict integer reading's text
+    std::optional<Error> error;  // BadLine: the strict integer reading's error
     int lineCount = 0;
 };
 
@@ -44,11 +46,11 @@ public:
 
     // Reads the file. A file that could be read remembers its encoding for
     // the next write. Lines split at CR LF, CR or LF; a line break at the end
-    // does not start another line. Throws CommandError when the file exists
+    // does not start another line. Throws an Error when the file exists
     // but cannot be opened.
     KeyFileContent read();
     // Writes the fourteen values, replacing the file through a temporary
-    // file. Throws CommandError when it cannot be written; the previous file
+    // file. Throws an Error when it cannot be written; the previous file
     // is then left whole.
     void write(const std::array<std::uint16_t, NoteCount> &values) const;
 

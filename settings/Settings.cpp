@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 #include "music/PlaySpeed.h"
 #include "settings/ColorText.h"
@@ -44,7 +44,7 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
     SettingTexts t;
     try {
         t = store.readAll();
-    } catch (const CommandError &) {
+    } catch (const Error &) {
         state.NoteTuning = readTuning(store);
         // Nothing has been applied yet; the step and the scale still take
         // their defaults so that the next save does not store a step of 0.
@@ -85,8 +85,8 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         target.setAllButtonsFaceColor(textToColor(t[bz]));
 }
 
-bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state,
-                  QString *error)
+std::optional<Error> saveSettings(const SettingsStore &store, const SettingsTarget &target,
+                                  const SettingsValues &state)
 {
     SettingTexts t;
     t[kc] = colorToText(target.windowColor());
@@ -103,7 +103,7 @@ bool saveSettings(const SettingsStore &store, const SettingsTarget &target, cons
     t[Gecikme] = latencyToText(state.SoundLatencyMs);
     t[Akort] = akortText(state.NoteTuning.offsets);
     t[Ahenk] = ahenkText(state.NoteTuning.ahenk);
-    return store.writeAll(t, error);
+    return store.writeAll(t);
 }
 
 } // namespace sev

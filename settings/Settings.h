@@ -3,11 +3,13 @@
 // window meets SettingsTarget through an adapter; loadSettings runs once at
 // the end of its creation, saveSettings on every request to close it.
 #include "base/Color.h"
+#include "base/Error.h"
 #include "music/Tuning.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace sev {
 
@@ -65,7 +67,7 @@ TimeCaptions timeCaptions(std::int32_t step);
 constexpr std::int32_t DefaultTimeStep = 500;
 
 // Reads the store and applies it to the window and the state. Throws
-// CommandError where the load stops (a value of another type, a bad colour
+// an Error where the load stops (a value of another type, a bad colour
 // text); whatever was applied before the error stays. The tuning is taken
 // before anything can stop the load, and a tuning value that does not read
 // (of whatever type) means no offset.
@@ -74,10 +76,9 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
 // from the command line); no offset where it does not read.
 Tuning readTuning(const SettingsStore &store);
 
-// Writes the values from the window and the state. Returns false, with
-// the error's text in `error` and the old file left as it was, when the
-// store cannot be written.
-bool saveSettings(const SettingsStore &store, const SettingsTarget &target, const SettingsValues &state,
-                  QString *error = nullptr);
+// Writes the values from the window and the state. Returns the error, the
+// old file left as it was, when the store cannot be written.
+std::optional<Error> saveSettings(const SettingsStore &store, const SettingsTarget &target,
+                                  const SettingsValues &state);
 
 } // namespace sev

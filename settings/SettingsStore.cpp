@@ -1,7 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "base/AtomicFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +95,7 @@ SettingTexts SettingsStore::readAll() const
             // anything but text there means the default (no offset).
             if (i >= FirstLenientSetting)
                 continue;
-            throw CommandError(QStringLiteral("Invalid data type for '%1'").arg(settingNames()[i]));
+            throw Error(ErrorKind::InvalidSettingType, settingNames()[i]);
         }
         texts[i] = v.toString();
     }
@@ -133,7 +133,8 @@ QVariantMap iniContents(const QString &path)
 // is no safe way to replace the user's file (a full disk can leave it cut
 // short and still report success), so it writes a scratch copy in a
 // temporary folder that is read back, checked and then saved properly.
-std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTexts &texts, QString *reason)
+std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTexts &texts, QString *reason,
+                                            std::optional<SaveFailure> *saveFailed)
 {
     QByteArray old;
     if (QFileInfo::exists(path)) {
@@ -150,8 +151,10 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
         return std::nullopt;
     }
     const QString scratch = scratchDir.filePath(QStringLiteral("Sevrinto.ini"));
-    if (const QString why = replaceFile(scratch, old); !why.isEmpty()) {
-        *reason = QStringLiteral("Geçici dosya yazılamadı: ") + why;
+    if (const std::optional<SaveFailure> failed = replaceFile(scratch, old)) {
+        // The copy could not be written where the temporary files go: that
+        // is why the save fails.
+        *saveFailed = *failed;
         return std::nullopt;
     }
     QVariantMap expected;
@@ -194,13 +197,15 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
 
 } // namespace
 
-bool SettingsStore::writeAll(const SettingTexts &texts, QString *error) const
+std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
 {
     QString reason;
-    const auto failed = [&] {
-        if (error)
-            *error = fileCreateError(QDir::toNativeSeparators(m_path), reason).text();
-        return false;
+    std::optional<SaveFailure> saveFailed;
+    const auto failed = [&]() -> std::optional<Error> {
+        const QString path = QDir::toNativeSeparators(m_path);
+        if (saveFailed)
+            return Error(ErrorKind::FileCreate, path, *saveFailed);
+        return Error(ErrorKind::FileCreate, path, reason);
     };
     if (m_native) {
         QSettings store(m_path, QSettings::NativeFormat);
@@ -208,14 +213,14 @@ bool SettingsStore::writeAll(const SettingTexts &texts, QString *error) const
             store.setValue(settingNames()[i], texts[i]);
         store.sync();
         if (store.status() == QSettings::NoError)
-            return true;
+            return std::nullopt;
         reason = QStringLiteral("Kayıt defterine yazılamadı");
         return failed();
     }
 
     const QFileInfo file(m_path);
     if (file.isDir()) {
-        reason = systemErrorText(EISDIR);
+        saveFailed = SaveFailure{SaveFailure::Step::Open, EISDIR, false, {}};
         return failed();
     }
     if (!QDir().mkpath(file.absolutePath())) {
@@ -227,13 +232,13 @@ bool SettingsStore::writeAll(const SettingTexts &texts, QString *error) const
     // not stop the save, which replaces the file in one step anyway.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.tryLock(1000);
-    const std::optional<QByteArray> bytes = settingsFileBytes(m_path, texts, &reason);
+    const std::optional<QByteArray> bytes = settingsFileBytes(m_path, texts, &reason, &saveFailed);
     if (!bytes)
         return failed();
-    reason = replaceFile(m_path, *bytes);
-    if (!reason.isEmpty())
+    saveFailed = replaceFile(m_path, *bytes);
+    if (saveFailed)
         return failed();
-    return true;
+    return std::nullopt;
 }
 
 } // namespace sev

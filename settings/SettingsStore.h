@@ -2,7 +2,10 @@
 // Where the user's settings live between runs: fourteen text values under fixed
 // names. On Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Sevrinto;
 // elsewhere the per-user file $XDG_CONFIG_HOME/Sevrinto/Sevrinto.ini.
+#include "base/Error.h"
+
 #include <QString>
+#include <optional>
 #include <array>
 
 namespace sev {
@@ -27,7 +30,7 @@ public:
     QString location() const { return m_path; }
 
     // Reads the values as text. A missing store or value reads empty;
-    // a value that holds something other than text throws CommandError
+    // a value that holds something other than text throws an Error
     // naming it, except the values from FirstLenientSetting on (the sound's
     // and the tuning's), which then read empty: a bad one means the default
     // (for the tuning, no offset) and stops nothing. Never applies anything.
@@ -35,9 +38,9 @@ public:
     // One value as text; empty when it is missing or not text.
     QString readText(const QString &name) const;
     // Writes all the values as text, replacing the file as a whole (the
-    // old file stays as it was when that fails). Returns false, with the
-    // error's text in `error`, when the store cannot be written.
-    bool writeAll(const SettingTexts &texts, QString *error = nullptr) const;
+    // old file stays as it was when that fails). Returns the error when the
+    // store cannot be written.
+    std::optional<Error> writeAll(const SettingTexts &texts) const;
 
 private:
     QString m_path;

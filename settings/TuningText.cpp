@@ -118,25 +118,18 @@ QList<NamedTuning> TuningLibrary::load() const
     return tunings;
 }
 
-bool TuningLibrary::save(const QList<NamedTuning> &tunings, QString *error) const
+std::optional<Error> TuningLibrary::save(const QList<NamedTuning> &tunings) const
 {
     QByteArray bytes;
     for (const NamedTuning &t : tunings)
         bytes += (t.name + QLatin1Char('=') + akortText(t.offsets) + QLatin1Char('\n')).toUtf8();
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = fileCreateError(QDir::toNativeSeparators(m_path),
-                                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)))
-                         .text();
-        return false;
-    }
-    const QString reason = replaceFile(m_path, bytes);
-    if (reason.isEmpty())
-        return true;
-    if (error)
-        *error = fileCreateError(QDir::toNativeSeparators(m_path), reason).text();
-    return false;
+    if (!QDir().mkpath(folder))
+        return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path),
+                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
+    if (const std::optional<SaveFailure> failed = replaceFile(m_path, bytes))
+        return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path), *failed);
+    return std::nullopt;
 }
 
 } // namespace sev

@@ -4,6 +4,7 @@
 // ahenk in cents. A value that is missing or malformed in any way means no
 // offset; it never stops the load. The user's named tunings live in a small
 // file beside the settings, one "name=offsets" line each.
+#include "base/Error.h"
 #include "music/Tuning.h"
 
 #include <QList>
@@ -45,9 +46,9 @@ public:
     // holds none; a line that is not "name=offsets" is left out, and so is a
     // later line with a name already read.
     QList<NamedTuning> load() const;
-    // Replaces the file through the atomic writer. False, with the reason
-    // in `error`, when it cannot be written (the old file stays).
-    bool save(const QList<NamedTuning> &tunings, QString *error = nullptr) const;
+    // Replaces the file through the atomic writer. The error when it cannot
+    // be written (the old file stays).
+    std::optional<Error> save(const QList<NamedTuning> &tunings) const;
 
     // A name the file can hold: trimmed, not empty, one line, no "=".
     static QString cleanName(const QString &name);

@@ -30,15 +30,6 @@ QStringList RegistrationResult::written() const
     return out;
 }
 
-QStringList RegistrationResult::failures() const
-{
-    QStringList out;
-    for (const RegistrationItem &item : items)
-        if (!item.ok())
-            out << item.target + QStringLiteral(": ") + item.error;
-    return out;
-}
-
 namespace {
 
 QString bareExtension(const QString &extension)
@@ -61,7 +52,7 @@ RegistrationItem writeClassesDefault(const QString &subKey, const QString &value
                               nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
                               nullptr);
     if (rc != ERROR_SUCCESS) {
-        item.error = qt_error_string(int(rc));
+        item.error = Error(ErrorKind::Message, qt_error_string(int(rc)));
         return item;
     }
     const DWORD bytes = DWORD((value.size() + 1) * sizeof(wchar_t)); // with the closing zero
@@ -69,7 +60,7 @@ RegistrationItem writeClassesDefault(const QString &subKey, const QString &value
                         bytes);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS)
-        item.error = qt_error_string(int(rc));
+        item.error = Error(ErrorKind::Message, qt_error_string(int(rc)));
     return item;
 }
 
@@ -99,8 +90,7 @@ RegistrationResult registerFileType(const QString &extension, const QString &cla
     const QString ext = bareExtension(extension);
     if (ext.isEmpty() || ext.contains(QLatin1Char('/')) || className.trimmed().isEmpty()) {
         RegistrationResult result;
-        result.items << RegistrationItem{extension + QLatin1Char(' ') + className,
-                                         QStringLiteral("geçersiz dosya türü")};
+        result.items << failedItem(extension + QLatin1Char(' ') + className, QStringLiteral("geçersiz dosya türü"));
         return result;
     }
 #ifdef Q_OS_WIN

@@ -13,17 +13,26 @@
 // or not at all; mimeapps.list is changed only once the files its entry
 // points to are in place, and the databases are refreshed only when every
 // file was written.
+#include "base/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace sev {
 
 struct RegistrationItem {
-    QString target;   // the file, folder, registry key or tool concerned
-    QString error;    // empty when it was written (or the tool ran) successfully
-    bool ok() const { return error.isEmpty(); }
+    QString target;               // the file, folder, registry key or tool concerned
+    std::optional<Error> error;   // none when it was written (or the tool ran) successfully
+    bool ok() const { return !error; }
 };
+
+// An item that failed for a reason worded here (a tool's exit, a registry call).
+inline RegistrationItem failedItem(const QString &target, const QString &why)
+{
+    return RegistrationItem{target, Error(ErrorKind::Message, why)};
+}
 
 struct RegistrationResult {
     QList<RegistrationItem> items;
@@ -31,7 +40,6 @@ struct RegistrationResult {
     // True when at least one item was attempted and all of them succeeded.
     bool ok() const;
     QStringList written() const;   // targets written
-    QStringList failures() const;  // "target: reason" for each failed item
 };
 
 RegistrationResult registerFileType(const QString &extension, const QString &className,

@@ -82,7 +82,7 @@ RegistrationItem copyResource(const QString &resource, const QString &path)
 {
     QFile in(resource);
     if (!in.open(QIODevice::ReadOnly))
-        return RegistrationItem{path, QStringLiteral("%1 kaynağı okunamadı").arg(resource)};
+        return failedItem(path, QStringLiteral("%1 kaynağı okunamadı").arg(resource));
     return writeItem(path, in.readAll());
 }
 
@@ -100,20 +100,21 @@ bool runToolIfPresent(const QString &tool, const QStringList &args, Registration
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start();
     if (!p.waitForStarted(10000)) {
-        item.error = p.errorString();
+        item.error = Error(ErrorKind::Message, p.errorString());
         return true;
     }
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished(5000);
-        item.error = QStringLiteral("süre aşımı");
+        item.error = Error(ErrorKind::Message, QStringLiteral("süre aşımı"));
         return true;
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        item.error = QStringLiteral("çıkış kodu %1").arg(p.exitCode());
+        QString why = QStringLiteral("çıkış kodu %1").arg(p.exitCode());
         if (!err.isEmpty())
-            item.error += QStringLiteral(" (") + err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
+            why += QStringLiteral(" (") + err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
+        item.error = Error(ErrorKind::Message, why);
     }
     return true;
 }
@@ -161,12 +162,15 @@ QString desktopExecArgument(const QString &argument)
     return desktopString(arg);
 }
 
-QString writeRegistrationFile(const QString &path, const QByteArray &data)
+std::optional<Error> writeRegistrationFile(const QString &path, const QByteArray &data)
 {
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
-        return QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir));
-    return replaceFile(path, data);
+        return Error(ErrorKind::FileCreate, path,
+                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir)));
+    if (const std::optional<SaveFailure> failed = replaceFile(path, data))
+        return Error(ErrorKind::FileCreate, path, *failed);
+    return std::nullopt;
 }
 
 RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
@@ -196,9 +200,9 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
     QByteArray list;
     QFile existing(listPath);
     if (!filesWritten) {
-        result.items << RegistrationItem{listPath, QStringLiteral("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı")};
+        result.items << failedItem(listPath, QStringLiteral("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı"));
     } else if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
-        result.items << RegistrationItem{listPath, existing.errorString()};
+        result.items << failedItem(listPath, existing.errorString());
     } else {
         if (existing.isOpen())
             list = existing.readAll();

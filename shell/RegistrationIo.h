@@ -7,8 +7,8 @@
 namespace sev {
 
 // Creates the folder if needed and replaces the file atomically. Returns the
-// reason of a failure, empty on success.
-QString writeRegistrationFile(const QString &path, const QByteArray &data);
+// error of a failure, none on success.
+std::optional<Error> writeRegistrationFile(const QString &path, const QByteArray &data);
 
 // mimeapps.list with `mimeType=desktopId;` under [Default Applications];
 // every other line stays as it was.

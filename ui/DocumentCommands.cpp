@@ -323,8 +323,8 @@ void DocumentCommands::listenNewNote()
 
 void DocumentCommands::listenOldNote()
 {
-    const QString caption = m_w.ui().changePanel->changedLine();
-    const QString code = caption.size() < 3 ? caption.left(2) : caption.mid(caption.size() - 3, 2);
+    // The code in the shown line's parentheses, as a change reads it.
+    const QString code = codeOfItem(m_w.ui().changePanel->changedLine());
     m_w.sound().playNoteSound(readIntStrict(code), m_w.causeTime());
 }
 

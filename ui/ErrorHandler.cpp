@@ -1,7 +1,8 @@
 #include "ui/ErrorHandler.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorText.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -27,8 +28,8 @@ bool runCommand(QWidget *owner, const std::function<void()> &command)
     try {
         command();
         return true;
-    } catch (const CommandError &e) {
-        reportError(owner, e.text());
+    } catch (const Error &e) {
+        reportError(owner, errorText(e));
     } catch (const std::exception &e) {
         reportError(owner, QString::fromLocal8Bit(e.what()));
     }

@@ -3,6 +3,7 @@
 #include "shell/FileTypeRegistration.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ErrorText.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +26,7 @@ bool registerFileTypeCommand(QWidget *owner, const QString &programPath)
         registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), programPath);
     if (!result.ok()) {
         QString text = QStringLiteral("Dosya türü tanıtılamadı. Yazılamayanlar:");
-        for (const QString &failure : result.failures())
+        for (const QString &failure : registrationFailures(result))
             text += QStringLiteral("\r\n") + failure;
         reportError(owner, text);
         return false;

@@ -1,6 +1,6 @@
 #include "ui/KeyDialog.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
@@ -163,7 +163,7 @@ void KeyDialog::loadShortcuts()
         // The lines before the bad one are taken; nothing is put in force.
         for (int k = 0; k < content.badLine; ++k)
             keyFields[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));
-        throw CommandError(content.errorText);
+        throw *content.error;
     case KeyFileContent::Status::Values:
         for (int k = 0; k < NoteCount; ++k)
             keyFields[k]->setValue(static_cast<std::uint16_t>(content.values[static_cast<std::size_t>(k)]));

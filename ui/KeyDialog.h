@@ -32,7 +32,7 @@ public:
     // The fields' defaults, in note-code order.
     static const std::array<std::uint16_t, NoteCount> &defaultShortcuts();
 
-    // Each throws CommandError where it stops; the buttons run them through
+    // Each throws an Error where it stops; the buttons run them through
     // the general error handler.
     void loadShortcuts();
     void saveShortcuts();

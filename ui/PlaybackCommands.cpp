@@ -2,6 +2,7 @@
 
 #include "document/EditHistory.h"
 #include "document/NoteList.h"
+#include "music/NoteLine.h"
 #include "music/NoteTable.h"
 #include "music/PlaySpeed.h"
 #include "ui/ChangePanel.h"
@@ -93,9 +94,8 @@ void PlaybackCommands::pressNote(Action *action, PadButton *button)
 
 void PlaybackCommands::appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun)
 {
-    const QString codeStr = codeText(code);
-    m_w.history().appendRecorded(codeStr + QLatin1Char('=') + QString::number(pause),
-                                 caption + QStringLiteral(" (") + codeStr + QLatin1Char(')'), startsRun);
+    m_w.history().appendRecorded(NoteLine::make(code, pause),
+                                 caption + QStringLiteral(" (") + codeText(code) + QLatin1Char(')'), startsRun);
     m_w.recountLabel();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/TuningDialog.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 
@@ -283,9 +283,8 @@ void TuningDialog::saveNamed()
 // both the file and the list as they were.
 void TuningDialog::storeNamed(const QList<NamedTuning> &named)
 {
-    QString error;
-    if (!m_library.save(named, &error))
-        throw CommandError(error);
+    if (const std::optional<Error> error = m_library.save(named))
+        throw *error;
     m_named = named;
     fillPresetBox();
     selectMatchingPreset();

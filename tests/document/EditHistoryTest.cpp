@@ -2,7 +2,7 @@
 // with deleted lines.
 #include "tests/support/ErrorText.h"
 #include "document/EditHistory.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(EditHistory, EachKindOfChangeUndoesAndRedoesExactly)
     // The walks stop at the line "5" (no pause) with an error; what they did
     // before it is their step.
     auto walk = [](PauseShift shift, std::int32_t step) {
-        return [shift, step](Rig &r) { EXPECT_THROW(r.history.shiftAllPauses(shift, step), CommandError); };
+        return [shift, step](Rig &r) { EXPECT_THROW(r.history.shiftAllPauses(shift, step), Error); };
     };
     const Case cases[] = {
         {"recording run", 4, [](Rig &r) { r.record("05=0", true); r.record("06=120"); r.record("07=33"); }},
@@ -216,7 +216,7 @@ TEST(EditHistory, AWalkTakesTheStepOfTheMomentAtEachLineAndRedoGivesEachLineItsS
             });
         };
         if (c.badLine)
-            EXPECT_THROW(walk(), CommandError);
+            EXPECT_THROW(walk(), Error);
         else
             walk();
         EXPECT_EQ(QStringList(r.list.noteLines()), c.after);
@@ -239,7 +239,7 @@ TEST(EditHistory, AWalkEndedByABadPauseKeepsTheLinesBeforeItUndoable)
     Rig r;
     r.fill({"00=10", "01=20", "03=abc", "04=50"});
     const State before = r.state();
-    EXPECT_THROW(r.history.shiftAllPauses(PauseShift::Add, 1), CommandError);
+    EXPECT_THROW(r.history.shiftAllPauses(PauseShift::Add, 1), Error);
     EXPECT_EQ(QStringList(r.list.noteLines()), QStringList({"00=11", "01=21", "03=abc", "04=50"}));
     ASSERT_TRUE(r.history.undo());
     EXPECT_EQ(r.state(), before);
@@ -247,7 +247,7 @@ TEST(EditHistory, AWalkEndedByABadPauseKeepsTheLinesBeforeItUndoable)
     // A bad first line: nothing changed, nothing to undo.
     Rig bad;
     bad.fill({"00=x"});
-    EXPECT_THROW(bad.history.shiftAllPauses(PauseShift::Add, 1), CommandError);
+    EXPECT_THROW(bad.history.shiftAllPauses(PauseShift::Add, 1), Error);
     EXPECT_FALSE(bad.history.canUndo());
 }
 

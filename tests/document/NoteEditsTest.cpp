@@ -1,7 +1,7 @@
 // The line operations: Apply, Delete, the All +/All - walk and Reset.
 #include "tests/support/ErrorText.h"
 #include "document/NoteEdits.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 
 #include <gtest/gtest.h>
@@ -233,7 +233,7 @@ TEST(CharacterPositions, ACharacterOutsideTheBasicPlaneIsNeverCutInHalf)
 
     applyChange(list, 0, item(4));
     EXPECT_EQ(list.noteLine(0), QStringLiteral("0456"));
-    EXPECT_THROW(shiftAllPauses(list, PauseShift::Add, 1), CommandError) << "line 2 has no pause";
+    EXPECT_THROW(shiftAllPauses(list, PauseShift::Add, 1), Error) << "line 2 has no pause";
     EXPECT_EQ(list.noteLine(0), QStringLiteral("0457"));
     EXPECT_EQ(list.noteLine(1), QStringLiteral("0") + note + QStringLiteral("=8"));
     resetAllPauses(list);

@@ -1,7 +1,7 @@
 // Reading and writing note-list files and the text export, byte for byte.
 #include "tests/support/ErrorText.h"
 #include "document/NoteFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

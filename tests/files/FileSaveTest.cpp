@@ -3,6 +3,7 @@
 // cannot take a temporary file, a kill in the middle of the save. No
 // temporary file outlives a failed save or blocks a later one.
 #include "tests/files/Writers.h"
+#include "ui/ErrorText.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -208,8 +209,8 @@ TEST(FileSave, RegistrationOnAFullDiskLeavesMimeappsListAlone)
     qputenv("XDG_CONFIG_HOME", oldConfig);
 
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.failures().join(QLatin1Char('\n')).contains(QStringLiteral("Diskte yer kalmadı")))
-        << show(r.failures());
+    EXPECT_TRUE(sev::registrationFailures(r).join(QLatin1Char('\n')).contains(QStringLiteral("Diskte yer kalmadı")))
+        << show(sev::registrationFailures(r));
     EXPECT_EQ(readFile(disk.path() + QStringLiteral("/config/mimeapps.list")), list);
     // Folders may have been made; no file was.
     EXPECT_EQ(leftovers(disk.path(), {QStringLiteral("config/mimeapps.list"), QStringLiteral("filler")}),
@@ -345,8 +346,8 @@ TEST(FileSave, StaleTemporaryAndLockFilesAreClearedAndNeverBlockASave)
 
     sev::SettingTexts texts;
     texts.fill(QStringLiteral("clRed"));
-    QString error;
-    EXPECT_TRUE(sev::SettingsStore(at("Sevrinto.ini")).writeAll(texts, &error)) << error.toStdString();
+    const std::optional<sev::Error> error = sev::SettingsStore(at("Sevrinto.ini")).writeAll(texts);
+    EXPECT_FALSE(error.has_value()) << (error ? sev::errorText(*error).toStdString() : std::string());
     EXPECT_EQ(errorText([&] { saveLines(noteLinesOfSize(100), at("list.znl")); }), QString());
 
     QStringList remaining = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -367,7 +368,7 @@ TEST(FileSave, LinksStayLinksAndPermissionsStay)
     ::chmod(QFile::encodeName(real).constData(), 0640);
     ASSERT_TRUE(QFile::link(QStringLiteral("real/mimeapps.list"), link));
 
-    EXPECT_EQ(sev::replaceFile(link, "new\n"), QString());
+    EXPECT_FALSE(sev::replaceFile(link, "new\n").has_value());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(real), QByteArray("new\n"));
     struct stat st {};
@@ -377,7 +378,7 @@ TEST(FileSave, LinksStayLinksAndPermissionsStay)
     // A dangling link gets the file it names.
     const QString dangling = dir.filePath(QStringLiteral("dangling"));
     ASSERT_TRUE(QFile::link(QStringLiteral("real/new.txt"), dangling));
-    EXPECT_EQ(sev::replaceFile(dangling, "x"), QString());
+    EXPECT_FALSE(sev::replaceFile(dangling, "x").has_value());
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("real/new.txt"))), QByteArray("x"));
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
 }

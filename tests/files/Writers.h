@@ -3,12 +3,13 @@
 // and the helper program (which saves as another user, or gets killed
 // mid-save) use the same list.
 #include "document/NoteFile.h"
+#include "ui/ErrorText.h"
 #include "document/NoteList.h"
 #include "settings/KeyFile.h"
 #include "settings/SettingsStore.h"
 #include "shell/RegistrationIo.h"
 
-#include "base/Errors.h"
+#include "base/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,8 +51,8 @@ inline QString errorText(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const sev::CommandError &e) {
-        return e.text();
+    } catch (const sev::Error &e) {
+        return sev::errorText(e);
     }
     return QString();
 }
@@ -93,18 +94,17 @@ inline const std::vector<Writer> &allWriters()
              sev::SettingTexts texts;
              for (int i = 0; i < sev::SettingCount; ++i)
                  texts[size_t(i)] = QStringLiteral("$00C8B99D");
-             QString error;
-             if (sev::SettingsStore(path).writeAll(texts, &error))
-                 return QString();
-             return error.isEmpty() ? QStringLiteral("<failed without a text>") : error;
+             const std::optional<sev::Error> error = sev::SettingsStore(path).writeAll(texts);
+             return error ? sev::errorText(*error) : QString();
          }},
         {"mimeapps.list", "mimeapps.list", true,
          [](qsizetype size) { return padding("[Default Applications]\n", size); },
          [](const QString &path, qsizetype size) {
              QByteArray old = padding("[Default Applications]\n", size);
-             return sev::writeRegistrationFile(
+             const std::optional<sev::Error> error = sev::writeRegistrationFile(
                  path, sev::withDefaultApplication(old, QStringLiteral("application/x-zezoverur"),
                                                    QStringLiteral("sevrinto-zezoverur.desktop")));
+             return error ? sev::errorText(*error) : QString();
          }},
     };
     return writers;

@@ -1,5 +1,6 @@
 #include "base/IntText.h"
-#include "base/Errors.h"
+#include "ui/ErrorText.h"
+#include "base/Error.h"
 #include "music/NoteTable.h"
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ TEST(IntText, StrictReadingNamesTheText)
     try {
         readIntStrict(u"abc");
         FAIL() << "no error";
-    } catch (const CommandError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("'abc' is not a valid integer value"));
+    } catch (const Error &e) {
+        EXPECT_EQ(sev::errorText(e), QStringLiteral("'abc' is not a valid integer value"));
     }
     EXPECT_EQ(readIntOr(u"zz", 500), 500);
 }

@@ -1,4 +1,4 @@
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "music/Player.h"
 #include "music/Recorder.h"
 #include "tests/support/FakeTime.h"
@@ -225,7 +225,7 @@ TEST(Player, MalformedLineEndsPlaybackThenReports)
     ListLines lines({"00=1", "01=1", "7=12", "02=1"});
     Host host(lines);
     r.player.play(lines, host);
-    EXPECT_THROW(r.loop.run(), CommandError);
+    EXPECT_THROW(r.loop.run(), Error);
     EXPECT_EQ(r.sink.calls.size(), 2u);
     EXPECT_EQ(host.log.last(), "leave");
     EXPECT_FALSE(r.player.playing());
@@ -238,7 +238,7 @@ TEST(Player, ListShrinkingUnderThePlayerIsAnIndexErrorAfterTheEnd)
     Host host(lines);
     r.loop.after(microseconds(500), [&] { lines.lines.removeLast(); lines.lines.removeLast(); });
     r.player.play(lines, host);
-    EXPECT_THROW(r.loop.run(), CommandError);
+    EXPECT_THROW(r.loop.run(), Error);
     EXPECT_EQ(host.log.last(), "leave");
 }
 

@@ -1,4 +1,5 @@
-#include "base/Errors.h"
+#include "base/Error.h"
+#include "ui/ErrorText.h"
 #include "settings/ColorText.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,11 @@ TEST(ColorText, OtherTextIsAnErrorQuotingIt)
         try {
             textToColor(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
-        } catch (const CommandError &e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("'%1'").arg(QString::fromLatin1(text))))
-                << e.text().toStdString();
+        } catch (const Error &e) {
+            EXPECT_TRUE(sev::errorText(e).contains(QStringLiteral("'%1'").arg(QString::fromLatin1(text))))
+                << sev::errorText(e).toStdString();
         }
     }
     // Only ASCII letters fold: the Kelvin sign is not a K.
-    EXPECT_THROW(textToColor(QStringLiteral("clBlac\u212A")), CommandError);
+    EXPECT_THROW(textToColor(QStringLiteral("clBlac\u212A")), Error);
 }

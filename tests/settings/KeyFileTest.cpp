@@ -1,4 +1,5 @@
-#include "base/Errors.h"
+#include "base/Error.h"
+#include "ui/ErrorText.h"
 #include "settings/KeyFile.h"
 #include "settings/SettingsStore.h"
 
@@ -94,7 +95,7 @@ TEST_F(KeyFileFixture, NonIntegerLineStopsTheReading)
     ASSERT_EQ(c.status, KeyFileContent::Status::BadLine);
     EXPECT_EQ(c.badLine, 4);
     EXPECT_EQ(c.values, (std::vector<std::int32_t>{65, 66, 67, 68}));
-    EXPECT_EQ(c.errorText, QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(sev::errorText(*c.error), QStringLiteral("'abc' is not a valid integer value"));
 
     // The strict reading: a leading blank and "$" are fine, a trailing blank is not.
     writeBytes(" 65\r\n$53\r\n" + lines(1, 10) + "66 \r\n7\r\n");
@@ -103,7 +104,7 @@ TEST_F(KeyFileFixture, NonIntegerLineStopsTheReading)
     EXPECT_EQ(d.badLine, 12);
     EXPECT_EQ(d.values[0], 65);
     EXPECT_EQ(d.values[1], 0x53);
-    EXPECT_EQ(d.errorText, QStringLiteral("'66 ' is not a valid integer value"));
+    EXPECT_EQ(sev::errorText(*d.error), QStringLiteral("'66 ' is not a valid integer value"));
 }
 
 TEST_F(KeyFileFixture, WritesFourteenCrLfLinesOfDigits)
@@ -173,9 +174,9 @@ TEST_F(KeyFileFixture, FailedWriteLeavesThePreviousFileWhole)
     bool threw = false;
     try {
         file.write(kDefaults);
-    } catch (const CommandError &e) {
+    } catch (const Error &e) {
         threw = true;
-        EXPECT_TRUE(e.text().contains(QStringLiteral("Tuslar.ini"))) << e.text().toStdString();
+        EXPECT_TRUE(sev::errorText(e).contains(QStringLiteral("Tuslar.ini"))) << sev::errorText(e).toStdString();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
@@ -191,7 +192,7 @@ TEST_F(KeyFileFixture, UnwritablePlaceIsACommandError)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     KeyFile file(dir.path() + QStringLiteral("/notAFolder/Tuslar.ini"));
-    EXPECT_THROW(file.write(kDefaults), CommandError);
+    EXPECT_THROW(file.write(kDefaults), Error);
     EXPECT_EQ(file.read().status, KeyFileContent::Status::Missing);
 }
 

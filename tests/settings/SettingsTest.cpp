@@ -1,4 +1,5 @@
-#include "base/Errors.h"
+#include "base/Error.h"
+#include "ui/ErrorText.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
 #include "settings/TuningText.h"
@@ -96,7 +97,7 @@ TEST_F(SettingsFixture, FirstRunKeepsTheDesignAndTheCloseWritesItExactly)
     EXPECT_EQ(window.log, QStringList{QStringLiteral("captions 500")});
     EXPECT_FALSE(QFile::exists(path())); // loading creates nothing
 
-    ASSERT_TRUE(saveSettings(store(), window, state));
+    ASSERT_FALSE(saveSettings(store(), window, state).has_value());
     const std::pair<const char *, const char *> expected[] = {
         {"kc", "clBtnFace"}, {"ir", "clBtnFace"}, {"zr", "clSilver"}, {"by", "$00A56E3A"},
         {"bz", "$00F0F4F4"}, {"lz", "$00C8B99D"}, {"ly", "clWindowText"}, {"artirma", "500"},
@@ -130,7 +131,7 @@ TEST_F(SettingsFixture, AnyFormOfTheSameColourReadsAlikeAndIsWrittenByName)
         FakeWindow w;
         loadSettings(store(), w, state);
         EXPECT_EQ(w.list, 0x0000FF00) << text;
-        ASSERT_TRUE(saveSettings(store(), w, state));
+        ASSERT_FALSE(saveSettings(store(), w, state).has_value());
         EXPECT_EQ(stored(QStringLiteral("lz")), QStringLiteral("clLime")) << text;
     }
 }
@@ -173,10 +174,10 @@ TEST_F(SettingsFixture, ValueOfAnotherTypeStopsBeforeAnythingIsApplied)
         try {
             loadSettings(store(), w, s);
             ADD_FAILURE() << "no error for " << line;
-        } catch (const CommandError &e) {
+        } catch (const Error &e) {
             const QString name = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0).toLower();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("'%1'").arg(name), Qt::CaseInsensitive))
-                << e.text().toStdString();
+            EXPECT_TRUE(sev::errorText(e).contains(QStringLiteral("'%1'").arg(name), Qt::CaseInsensitive))
+                << sev::errorText(e).toStdString();
         }
         EXPECT_TRUE(w.log.isEmpty()) << line;
         // The step and scale take their defaults, so a close stores no step of 0.
@@ -191,8 +192,8 @@ TEST_F(SettingsFixture, BadColourStopsInTheColourStep)
     try {
         loadSettings(store(), window, state);
         FAIL() << "no error";
-    } catch (const CommandError &e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("'xyz'"))) << e.text().toStdString();
+    } catch (const Error &e) {
+        EXPECT_TRUE(sev::errorText(e).contains(QStringLiteral("'xyz'"))) << sev::errorText(e).toStdString();
     }
     EXPECT_EQ(state.TimeStep, 250);
     EXPECT_EQ(state.ViewScale, 90);
@@ -206,7 +207,7 @@ TEST_F(SettingsFixture, UnreadableOrOddFilesReadAsEmpty)
     QDir().mkpath(path());
     loadSettings(store(), window, state);
     EXPECT_EQ(state.TimeStep, 500);
-    EXPECT_FALSE(saveSettings(store(), window, state));
+    EXPECT_TRUE(saveSettings(store(), window, state).has_value());
     QDir(path()).removeRecursively();
 
     writeFile("[Other]\nkc=clRed\n");
@@ -221,7 +222,7 @@ TEST_F(SettingsFixture, FolderThatCannotBeCreatedWritesNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const SettingsStore s(dir.path() + QStringLiteral("/blocker/Sevrinto/Sevrinto.ini"));
-    EXPECT_FALSE(saveSettings(s, window, state));
+    EXPECT_TRUE(saveSettings(s, window, state).has_value());
     EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
 }
 
@@ -255,11 +256,11 @@ TEST_F(SettingsFixture, GarbageInEveryValueNeverCrashes)
         SettingsValues s;
         try {
             loadSettings(store(), w, s);
-        } catch (const CommandError &) {
+        } catch (const Error &) {
             // Reported to the user; start-up goes on.
         }
         // A close afterwards always leaves a file that loads cleanly.
-        ASSERT_TRUE(saveSettings(store(), w, s)) << round;
+        ASSERT_FALSE(saveSettings(store(), w, s).has_value()) << round;
         FakeWindow after;
         SettingsValues s2;
         EXPECT_NO_THROW(loadSettings(store(), after, s2)) << round;
@@ -287,7 +288,7 @@ TEST_F(SettingsFixture, PlaySpeedIsKeptAsHizAndAnythingButAStepMeansNormalSpeed)
         EXPECT_EQ(s.PlaySpeed, speed) << line;
     }
     state.PlaySpeed = 75;
-    ASSERT_TRUE(saveSettings(store(), window, state));
+    ASSERT_FALSE(saveSettings(store(), window, state).has_value());
     EXPECT_EQ(stored(QStringLiteral("Hiz")), QStringLiteral("75"));
 }
 
@@ -334,7 +335,7 @@ TEST_F(SettingsFixture, SoundDeviceAndLatencyAreKeptAndAnythingOddMeansTheDefaul
          {std::tuple{"hw:CARD=PCH,DEV=0", 40, "40"}, std::tuple{"", 0, "Otomatik"}}) {
         state.SoundDevice = QString::fromLatin1(device);
         state.SoundLatencyMs = latency;
-        ASSERT_TRUE(saveSettings(store(), window, state));
+        ASSERT_FALSE(saveSettings(store(), window, state).has_value());
         EXPECT_EQ(stored(QStringLiteral("Gecikme")), QString::fromLatin1(text));
         SettingsValues back;
         FakeWindow w;
@@ -349,7 +350,7 @@ TEST_F(SettingsFixture, TuningIsKeptAsAkortAndAhenkInCents)
     state.NoteTuning = ussakTuning();
     state.NoteTuning.offsets[0] = komasToCents(1, -10.14); // 12.5 cents
     state.NoteTuning.ahenk = ahenkToCents(-2, 0);
-    ASSERT_TRUE(saveSettings(store(), window, state));
+    ASSERT_FALSE(saveSettings(store(), window, state).has_value());
     EXPECT_EQ(stored(QStringLiteral("Akort")), QStringLiteral("12.5;0;0;0;0;0;-45.28;0;0;0;0;0;0;0"));
     EXPECT_EQ(stored(QStringLiteral("Ahenk")), QStringLiteral("-200"));
 
@@ -427,7 +428,7 @@ TEST_F(SettingsFixture, TuningIsTakenEvenWhenAnotherValueStopsTheLoad)
         f.close();
         SettingsValues s;
         FakeWindow w;
-        EXPECT_THROW(loadSettings(SettingsStore(file), w, s), CommandError) << bad.constData();
+        EXPECT_THROW(loadSettings(SettingsStore(file), w, s), Error) << bad.constData();
         EXPECT_EQ(s.NoteTuning.offsets, ussakTuning().offsets) << bad.constData();
         EXPECT_DOUBLE_EQ(s.NoteTuning.ahenk, -100.0) << bad.constData();
     }
@@ -460,8 +461,8 @@ TEST(TuningLibrary, NamedTuningsBesideTheSettings)
     husseyni[6] = -45.28;
     husseyni[3] = 22.64;
     const QList<NamedTuning> saved{{QString::fromUtf8("Hüseyni"), husseyni}, {QStringLiteral("Eşit ama adlı"), {}}};
-    QString error;
-    ASSERT_TRUE(library.save(saved, &error)) << error.toStdString();
+    const std::optional<Error> error = library.save(saved);
+    ASSERT_FALSE(error.has_value()) << errorText(*error).toStdString();
     QFile f(library.location());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
@@ -510,7 +511,7 @@ TEST(TuningLibrary, AFileThatCannotBeWrittenIsRefusedAndTheOldOneStays)
     QFile blocker(dir.path() + QStringLiteral("/Sevrinto"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QString error;
-    EXPECT_FALSE(TuningLibrary(blocker.fileName()).save({{QStringLiteral("a"), {}}}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Akortlar.ini"))) << error.toStdString();
+    const std::optional<Error> error = TuningLibrary(blocker.fileName()).save({{QStringLiteral("a"), {}}});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(errorText(*error).contains(QStringLiteral("Akortlar.ini"))) << errorText(*error).toStdString();
 }

@@ -1,4 +1,5 @@
 #include "shell/FileTypeRegistration.h"
+#include "ui/ErrorText.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ RegistrationResult registerZnl(const QString &programPath)
 
 std::string failuresOf(const RegistrationResult &r)
 {
-    return r.failures().join(QLatin1Char('\n')).toStdString();
+    return sev::registrationFailures(r).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
@@ -177,14 +178,14 @@ TEST(Registration, ReportsEachPieceThatCouldNotBeWritten)
 
         const RegistrationResult r = registerZnl(QStringLiteral("/usr/bin/sevrinto"));
         EXPECT_FALSE(r.ok());
-        const QString failures = r.failures().join(QLatin1Char('\n'));
+        const QString failures = sev::registrationFailures(r).join(QLatin1Char('\n'));
         EXPECT_TRUE(failures.contains(homes.root() + QString::fromUtf8(c.failedTarget)))
             << failures.toStdString();
         EXPECT_TRUE(r.written().contains(homes.root() + QString::fromUtf8(c.stillWritten)))
             << r.written().join(QLatin1Char('\n')).toStdString();
         for (const sev::RegistrationItem &item : r.items)
             if (!item.ok())
-                EXPECT_FALSE(item.error.trimmed().isEmpty()) << item.target.toStdString();
+                EXPECT_FALSE(item.error && sev::errorText(*item.error).trimmed().isEmpty()) << item.target.toStdString();
         if (!c.asDirectory || QByteArray(c.blocked) != "config/mimeapps.list")
             EXPECT_FALSE(QFileInfo::exists(homes.config() + QStringLiteral("/mimeapps.list")))
                 << "the default handler is not pointed at pieces that are missing";
@@ -197,6 +198,6 @@ TEST(Registration, RejectsAnEmptyTypeInsteadOfWritingNothingQuietly)
     const RegistrationResult r = registerFileType(QStringLiteral("."), QStringLiteral("ZezOverur"),
                                                   QStringLiteral("/usr/bin/sevrinto"));
     EXPECT_FALSE(r.ok());
-    EXPECT_FALSE(r.failures().isEmpty());
+    EXPECT_FALSE(sev::registrationFailures(r).isEmpty());
     EXPECT_TRUE(QDir(homes.data()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The text of the CommandError a call ends with, or "<no error>".
-#include "base/Errors.h"
+// The text of the Error a call ends with, or "<no error>".
+#include "base/Error.h"
+#include "ui/ErrorText.h"
 
 #include <QString>
 #include <functional>
@@ -11,8 +12,8 @@ inline QString errorOf(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const sev::CommandError &e) {
-        return e.text();
+    } catch (const sev::Error &e) {
+        return sev::errorText(e);
     }
     return QStringLiteral("<no error>");
 }

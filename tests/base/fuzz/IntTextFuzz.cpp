@@ -3,7 +3,7 @@
 // an optional sign, decimal digits or hexadecimal digits after "$", "x",
 // "X" or "0x"; decimal within the signed 32-bit range, hexadecimal within
 // 32 bits. Also: every number's decimal and "$" forms read back as itself.
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 
 #include <QString>
@@ -83,8 +83,8 @@ void compare(const QString &text)
     check(got == reference(text.toStdU16String()));
     try {
         check(readIntStrict(text) == *got);
-    } catch (const CommandError &e) {
-        check(!got && e.text().contains(text));
+    } catch (const Error &e) {
+        check(!got && e.kind() == ErrorKind::InvalidInteger && e.detail() == text);
     }
     check(readIntOr(text, 12345) == got.value_or(12345));
 }

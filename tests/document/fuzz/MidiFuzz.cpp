@@ -6,7 +6,7 @@
 // the fit to the pad keeps every note and its time, its tuning within the
 // tuning's limits, and counts no more notes in place than there are.
 #include "document/MidiFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 #include "music/NoteTable.h"
 
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MidiNotes notes;
     try {
         notes = noteLinesOfMidi(bytes, QStringLiteral("f.mid"));
-    } catch (const CommandError &e) {
-        check(e.text().startsWith(QStringLiteral("\"f.mid\" is not a MIDI file that can be read. ")));
+    } catch (const Error &e) {
+        check(e.kind() == ErrorKind::NotMidi && e.detail() == QStringLiteral("f.mid") && !e.reason().isEmpty());
         return 0;
     }
     check(notes.moved >= 0 && notes.moved <= notes.noteLines.size());

@@ -4,7 +4,7 @@
 // notes come in time order at times of 0 or more with finite pitches; the
 // fit to the pad keeps every note.
 #include "document/MusicXml.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,14 +22,14 @@ void check(bool ok)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString prefix = QStringLiteral("\"f.musicxml\" is not a MusicXML file that can be read. ");
+    const QString path = QStringLiteral("f.musicxml");
     std::vector<WrittenNote> notes;
     try {
         if (bytes.startsWith("PK"))
-            bytes = musicXmlOfMxl(bytes, QStringLiteral("f.musicxml"));
-        notes = writtenNotesOfMusicXml(bytes, QStringLiteral("f.musicxml"));
-    } catch (const CommandError &e) {
-        check(e.text().startsWith(prefix));
+            bytes = musicXmlOfMxl(bytes, path);
+        notes = writtenNotesOfMusicXml(bytes, path);
+    } catch (const Error &e) {
+        check(e.kind() == ErrorKind::NotMusicXml && e.detail() == path && !e.reason().isEmpty());
         return 0;
     }
     std::int64_t previous = 0;

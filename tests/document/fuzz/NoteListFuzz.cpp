@@ -7,7 +7,7 @@
 // position stays in range; a walk over an unchanged list does what it says.
 #include "document/NoteEdits.h"
 #include "document/NoteFile.h"
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "base/IntText.h"
 #include "music/NoteTable.h"
 
@@ -81,7 +81,7 @@ void runWalk(Lists &l, FuzzedDataProvider &in, int depth)
         check(out.linesDone <= before.size());
         if (!nested)
             check(out.ranToEnd && out.linesDone == before.size());
-    } catch (const CommandError &) {
+    } catch (const Error &) {
         // an invalid pause: the lines from there on stay as they were
     }
     check(!l.list.walkRunning() || depth > 0);
@@ -110,7 +110,7 @@ void edit(Lists &l, FuzzedDataProvider &in, int depth)
     case 0:
         try {
             applyChange(l.list, k, pickItem(in));
-        } catch (const CommandError &) {
+        } catch (const Error &) {
             check(k < 0 || k >= n);
         }
         break;
@@ -118,7 +118,7 @@ void edit(Lists &l, FuzzedDataProvider &in, int depth)
         try {
             deleteLine(l.list, k);
             l.exempt.erase(l.exempt.begin() + k);
-        } catch (const CommandError &) {
+        } catch (const Error &) {
             check(k < 0 || k >= n);
         }
         break;

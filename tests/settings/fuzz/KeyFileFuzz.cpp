@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(content.lineCount == NoteCount);
         check(content.badLine >= 0 && content.badLine < NoteCount);
         check(content.values.size() == size_t(content.badLine));
-        check(!content.errorText.isEmpty());
+        check(content.error.has_value());
         break;
     case KeyFileContent::Status::Values: {
         check(content.lineCount == NoteCount && content.values.size() == size_t(NoteCount));

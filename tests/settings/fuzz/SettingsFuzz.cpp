@@ -5,7 +5,7 @@
 // the same colour; the tuning read is within its ranges and writes and reads
 // back the same. The same bytes are also read as the file of named tunings,
 // whose entries must have names the file can hold and read back alike.
-#include "base/Errors.h"
+#include "base/Error.h"
 #include "settings/ColorText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         loadSettings(store, target, state);
         check(target.captions.endsWith(QString::number(state.TimeStep)));
-    } catch (const CommandError &e) {
-        check(!e.text().isEmpty());
+    } catch (const Error &e) {
+        check(!e.detail().isEmpty());
     }
     checkTuning(state.NoteTuning);
 

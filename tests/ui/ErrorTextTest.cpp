@@ -1,0 +1,68 @@
+#include "ui/ErrorText.h"
+
+#include "shell/FileTypeRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace sev;
+
+TEST(ErrorText, EachKindIsWordedWithItsDetail)
+{
+    struct Case { Error error; const char *text; };
+    const Case cases[] = {
+        {invalidInteger(QStringLiteral("abc")), "'abc' is not a valid integer value"},
+        {badIndex(-1), "List index out of bounds (-1)"},
+        {Error(ErrorKind::InvalidColour, QStringLiteral("clBlu")), "'clBlu' is not a valid colour value"},
+        {Error(ErrorKind::InvalidSettingType, QStringLiteral("kc")), "Invalid data type for 'kc'"},
+        {Error(ErrorKind::FileOpen, QStringLiteral("/a/b.znl"), QStringLiteral("No such file")),
+         "Cannot open file \"/a/b.znl\". No such file"},
+        {Error(ErrorKind::NotMidi, QStringLiteral("t.mid"), QStringLiteral("No header.")),
+         "\"t.mid\" is not a MIDI file that can be read. No header."},
+        {Error(ErrorKind::NotMusicXml, QStringLiteral("t.xml"), QStringLiteral("No score.")),
+         "\"t.xml\" is not a MusicXML file that can be read. No score."},
+        {Error(ErrorKind::SoundFile, QString(), QStringLiteral("Too long.")), "The sound file cannot be written. Too long."},
+        {Error(ErrorKind::FileCreate, QStringLiteral("/x"), QStringLiteral("Bir neden")), "Cannot create file \"/x\". Bir neden"},
+        {Error(ErrorKind::SettingsNotSaved, QStringLiteral("/s.ini"), SaveFailure{SaveFailure::Step::Open, EISDIR, false, {}}),
+         "Ayarlar kaydedilemedi. Cannot create file \"/s.ini\". Bu bir klasör"},
+        {Error(ErrorKind::Message, QStringLiteral("Olduğu gibi.")), "Olduğu gibi."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorText(c.error), QString::fromUtf8(c.text));
+}
+
+TEST(ErrorText, ASaveFailureSaysWhereItStoppedAndWhetherTheOldFileStayed)
+{
+    using Step = SaveFailure::Step;
+    struct Case { SaveFailure failure; const char *text; };
+    const Case cases[] = {
+        {{Step::Open, EISDIR, false, {}}, "Bu bir klasör"},
+        {{Step::Open, ENOSPC, true, {}}, "Diskte yer kalmadı. Eski dosya olduğu gibi duruyor"},
+        {{Step::NotRegularFile, 0, true, {}}, "Sıradan bir dosya değil"},
+        {{Step::FolderRefuses, EACCES, false, {}}, "Klasöre yazılamıyor (Erişim izni yok)"},
+        {{Step::FolderRefuses, EROFS, true, {}},
+         "Klasöre yazılamıyor (Dosya sistemi salt okunur). Eski dosya, bozulmasın diye yerinde değiştirilmedi"},
+        {{Step::Write, ENOSPC, false, {}}, "Diskte yer kalmadı"},
+        {{Step::Sync, EIO, true, {}}, "Giriş/çıkış hatası (veriler diske yazılamadı). Eski dosya olduğu gibi duruyor"},
+        {{Step::Rename, EBUSY, true, {}}, "Dosya kullanımda (yeni dosya yerine konamadı). Eski dosya olduğu gibi duruyor"},
+        {{Step::FolderSync, EIO, true, {}},
+         "Giriş/çıkış hatası (dosya yazıldı, ancak klasördeki değişiklik diske işlenemedi)"},
+        {{Step::Platform, 0, true, QStringLiteral("Access is denied")}, "Access is denied. Eski dosya olduğu gibi duruyor"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(saveFailureText(c.failure), QString::fromUtf8(c.text));
+}
+
+TEST(ErrorText, RegistrationFailuresNameTheirTargetsOnce)
+{
+    RegistrationResult r;
+    r.items << RegistrationItem{QStringLiteral("/ok"), std::nullopt}
+            << failedItem(QStringLiteral("update-mime-database"), QString::fromUtf8("süre aşımı"))
+            << RegistrationItem{QStringLiteral("/full"),
+                                Error(ErrorKind::FileCreate, QStringLiteral("/full"),
+                                      SaveFailure{SaveFailure::Step::Write, ENOSPC, false, {}})};
+    EXPECT_EQ(registrationFailures(r),
+              (QStringList{QString::fromUtf8("update-mime-database: süre aşımı"),
+                           QString::fromUtf8("/full: Diskte yer kalmadı")}));
+}
