@@ -11,7 +11,7 @@ namespace sev {
 namespace {
 
 constexpr int Half = 16;       // taps either side
-constexpr int Phases = 1024;   // fractional positions tabled
+constexpr int RowSize = 2 * Half;
 
 double besselI0(double x)
 {
@@ -35,13 +35,13 @@ double windowedSincTap(double t, double cutoff)
 
 } // namespace
 
-std::vector<float> resamplingFilter(double cutoff)
+std::vector<float> resamplingFilter(double cutoff, int phases)
 {
-    // Phases + 1 rows: the last one repeats the first a sample on, so a
+    // phases + 1 rows: the last one repeats the first a sample on, so a
     // position is read between two rows.
-    std::vector<float> table(std::size_t(Phases + 1) * 2 * Half);
-    for (int ph = 0; ph <= Phases; ++ph) {
-        const double frac = double(ph) / Phases;
+    std::vector<float> table(std::size_t(phases + 1) * RowSize);
+    for (int ph = 0; ph <= phases; ++ph) {
+        const double frac = double(ph) / phases;
         double sum = 0.0;
         float *row = &table[std::size_t(ph) * 2 * Half];
         double taps[2 * Half];
@@ -70,16 +70,23 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, std::int64_t out,
     for (int c = 0; c < ch; ++c)
         for (int i = 0; i < in; ++i)
             planes[std::size_t(c) * std::size_t(in) + std::size_t(i)] = wav.samples[std::size_t(i * ch + c)];
-    float taps[2 * Half];
+    const int phases = int(filter.size() / RowSize) - 1;
+    float between[RowSize];
     for (std::int64_t o = 0; o < out; ++o) {
         const InputPosition at = positionOf(o);
-        const double where = at.fraction * Phases;
-        const int ph = std::clamp(int(where), 0, Phases - 1);
-        const float mixNext = float(where - ph);
-        const float *a = &filter[std::size_t(ph) * 2 * Half];
-        const float *b = a + 2 * Half;
-        for (int k = 0; k < 2 * Half; ++k)
-            taps[k] = a[k] + mixNext * (b[k] - a[k]);
+        const double where = at.fraction * phases;
+        // A position on a row (within rounding) reads the row itself.
+        const double nearest = std::round(where);
+        const bool onRow = std::fabs(where - nearest) < 1e-6;
+        const int ph = std::clamp(onRow ? int(nearest) : int(where), 0, phases);
+        const float *taps = &filter[std::size_t(ph) * RowSize];
+        if (!onRow) {
+            const float mixNext = float(where - ph);
+            const float *b = taps + RowSize;
+            for (int k = 0; k < RowSize; ++k)
+                between[k] = taps[k] + mixNext * (b[k] - taps[k]);
+            taps = between;
+        }
         // Taps that fall outside the recording read silence.
         const std::int64_t first = at.base - Half + 1;
         const int kFrom = int(std::clamp<std::int64_t>(-first, 0, 2 * Half));
@@ -87,6 +94,16 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, std::int64_t out,
         float acc[2] = {0.0f, 0.0f};
         for (int c = 0; c < ch; ++c) {
             const float *src = planes.data() + std::size_t(c) * std::size_t(in) + first;
+            if (kFrom == 0 && kTo == RowSize) {
+                // Inside the recording: four sums side by side, which the
+                // processor works on at once.
+                float s[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (int k = 0; k < RowSize; k += 4)
+                    for (int j = 0; j < 4; ++j)
+                        s[j] += taps[k + j] * src[k + j];
+                acc[c] = (s[0] + s[1]) + (s[2] + s[3]);
+                continue;
+            }
             float sum = 0.0f;
             for (int k = kFrom; k < kTo; ++k)
                 sum += taps[k] * src[k];

@@ -1,8 +1,9 @@
 #pragma once
 // The note sounds' one resampling loop, shared by the bank's conversion to
 // the output rate and the tuned sounds' pitch shift: a sinc under a Kaiser
-// window (beta 7) reaching 16 input samples either side, tabled at 1024
-// fractional positions and read between the two nearest.
+// window (beta 7) reaching 16 input samples either side, tabled at a number
+// of fractional positions and read between the two nearest (or at one,
+// where the position falls on it).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -11,9 +12,10 @@ namespace sev {
 
 struct WavData;
 
-// The filter table for a cut-off of `cutoff` cycles per input sample, each
-// row normalised to unit gain.
-std::vector<float> resamplingFilter(double cutoff);
+// The filter table for a cut-off of `cutoff` cycles per input sample at
+// `phases` fractional positions (a fixed step through the input that falls
+// on p positions wants p of them), each row normalised to unit gain.
+std::vector<float> resamplingFilter(double cutoff, int phases = 1024);
 
 // Where output frame o reads the input: at input frame `base`, `fraction`
 // of the way to the next.

@@ -78,7 +78,10 @@ std::vector<std::int16_t> resampleToStereo(const WavData &wav, int rate)
     const std::int64_t p = rate / g, q = wav.sampleRate / g; // 640 / 147 for the note sounds
     const double cutoff = 0.9 * 0.5 * double(std::min(p, q)) / double(q); // cycles per input sample
     const std::int64_t out = (std::int64_t(in) * p + q - 1) / q;
-    return resampleToStereo(wav, out, resamplingFilter(cutoff), [p, q](std::int64_t o) {
+    // Every output frame falls on one of p positions between two input
+    // frames: tabled at each of them, no position is read between two rows.
+    const int phases = int(std::min<std::int64_t>(p, 4096));
+    return resampleToStereo(wav, out, resamplingFilter(cutoff, phases), [p, q](std::int64_t o) {
         const std::int64_t num = o * q;
         return InputPosition{num / p, double(num % p) / double(p)};
     });

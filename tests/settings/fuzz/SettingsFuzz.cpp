@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(TuningLibrary::cleanName(t.name) == t.name);
         checkTuning(Tuning{t.offsets, 0.0});
     }
-    check(library.save(named));
+    check(!library.save(named).has_value());
     const QList<NamedTuning> again = library.load();
     check(again.size() == named.size());
     for (qsizetype i = 0; i < named.size(); ++i)
