@@ -452,6 +452,12 @@ void AudioOutput::withdrawNote(int code, TimePoint cause)
         engine->withdraw(code, cause);
 }
 
+void AudioOutput::setMetronome(const MetronomePlan &plan)
+{
+    if (MixEngine *engine = m_prepared.load(std::memory_order_acquire))
+        engine->setMetronome(plan);
+}
+
 bool AudioOutput::waitUntilOpen(Duration timeout) const
 {
     const auto until = steady_clock::now() + timeout;

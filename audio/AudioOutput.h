@@ -13,6 +13,7 @@
 #include "audio/AudioBackend.h"
 #include "audio/MixEngine.h"
 #include "base/TimeBase.h"
+#include "music/Metronome.h"
 #include "music/Tuning.h"
 
 #include <QString>
@@ -27,7 +28,7 @@
 
 namespace sev {
 
-class AudioOutput final : public SoundSink {
+class AudioOutput final : public SoundSink, public MetronomeSink {
 public:
     static constexpr int Rate = MixEngine::Rate;
     // SDL reports no device timing: buffers of 2 ms (its dummy and disk
@@ -72,6 +73,9 @@ public:
     // without a device nothing sounds.
     void playNoteSound(int code, TimePoint cause) override;
     void withdrawNote(int code, TimePoint cause) override;
+    // The strokes follow the plan from the next buffer on, once the sounds
+    // are prepared (a plan given before that is not kept).
+    void setMetronome(const MetronomePlan &plan) override;
     // The sounds of the tuning are made on the supervising thread and
     // switched in between notes; a newer tuning asked for meanwhile wins.
     void setTuning(const Tuning &tuning) override;

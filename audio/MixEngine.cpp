@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace sev {
@@ -100,12 +101,25 @@ bool MixEngine::withdraw(int code, TimePoint cause)
     return m_requests.push(Request{code, toNs(cause), m_nextSeq++, true});
 }
 
+bool MixEngine::setMetronome(const MetronomePlan &plan)
+{
+    const MetronomePlan p = sanitized(plan);
+    Metro m;
+    m.on = p.on;
+    m.usul = p.usul;
+    m.tempo = p.tempo;
+    m.startNs = toNs(p.start);
+    m.endNs = p.end == TimePoint::max() ? std::numeric_limits<std::int64_t>::max() : toNs(p.end);
+    m.gain = p.volume;
+    return m_metroRequests.push(m);
+}
+
 std::vector<OnsetRecord> MixEngine::takeOnsets()
 {
     std::vector<OnsetRecord> out;
     Onset o;
     while (m_onsets.pop(o))
-        out.push_back(OnsetRecord{fromNs(o.causeNs), o.code, fromNs(o.onsetNs), o.frame, o.late});
+        out.push_back(OnsetRecord{fromNs(o.causeNs), o.code, fromNs(o.onsetNs), o.frame, o.late, o.stroke});
     return out;
 }
 
@@ -156,6 +170,8 @@ void MixEngine::render(std::int16_t *out, int frames, TimePoint firstFrameHeard)
         m_locked = false;
         m_current = Voice{};
         m_fading.fill(Voice{});
+        m_strokes.fill(StrokeVoice{});
+        m_metroFresh = true;
     }
     if (!m_locked)
         m_baseNs = heardNs;
@@ -231,6 +247,7 @@ void MixEngine::renderPlaced(std::int16_t *out, int frames)
         m_pending[std::size_t(best)] = m_pending[std::size_t(--m_pendingCount)];
     }
     mix(dst, end - cursor);
+    mixStrokes(out, frames, delay);
     m_frame = end;
     m_framesDone.store(end, std::memory_order_release);
     publishGenerationInUse();
@@ -269,7 +286,7 @@ void MixEngine::start(const Request &r, std::int64_t frame, bool late)
     const std::vector<std::int16_t> &data = slot->sounds->frames(r.code);
     m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0, slot->generation};
     const std::int64_t onsetNs = m_baseNs + std::llround(timeOfFrame(frame) * 1e9);
-    m_onsets.push(Onset{r.causeNs, onsetNs, frame, r.code, late});
+    m_onsets.push(Onset{r.causeNs, onsetNs, frame, r.code, late, -1});
 }
 
 void MixEngine::mix(std::int16_t *out, std::int64_t count)
@@ -309,6 +326,74 @@ void MixEngine::mix(std::int16_t *out, std::int64_t count)
         }
         for (int c = 0; c < Channels; ++c)
             out[i * Channels + c] = std::int16_t(std::clamp(std::lround(acc[c]), -32768L, 32767L));
+    }
+}
+
+void MixEngine::mixStrokes(std::int16_t *out, int frames, double delay)
+{
+    Metro m;
+    while (m_metroRequests.pop(m)) {
+        m_metro = m;
+        m_metroFresh = true;
+    }
+    const std::int64_t end = m_frame + frames;
+    std::int64_t cursor = m_frame;
+    std::int16_t *dst = out;
+    if (m_metro.on) {
+        const Usul &usul = usulTable()[std::size_t(m_metro.usul)];
+        const std::int64_t delayNs = std::llround(delay * 1e9);
+        if (m_metroFresh) {
+            // A new plan (or a new time line) goes on from the unit due now:
+            // the units whose frames have passed are not played late.
+            const std::int64_t nowNs = m_baseNs + std::llround(timeOfFrame(m_frame) * 1e9) - delayNs;
+            m_metroUnit = firstUnitAtOrAfter(m_metro.tempo, nowNs - m_metro.startNs);
+            m_metroFresh = false;
+        }
+        for (;; ++m_metroUnit) {
+            const std::int64_t causeNs = m_metro.startNs + unitOffsetNs(m_metro.tempo, m_metroUnit);
+            if (causeNs >= m_metro.endNs)
+                break;
+            const std::int64_t f = frameOfTime(seconds(causeNs) + delay);
+            if (f >= end)
+                break;
+            const std::optional<Stroke> stroke = strokeOnUnit(usul, m_metroUnit);
+            if (!stroke || f < m_frame - StaleFrames)
+                continue;
+            // A unit the time line's correction moved just behind this
+            // buffer's start sounds at once rather than not at all.
+            const std::int64_t at = std::max(f, cursor);
+            addStrokeVoices(dst, at - cursor);
+            dst += (at - cursor) * Channels;
+            cursor = at;
+            // The new stroke takes a free voice, or the one nearest its end.
+            StrokeVoice *v = &m_strokes[0];
+            for (StrokeVoice &s : m_strokes) {
+                if (!s.active()) {
+                    v = &s;
+                    break;
+                }
+                if (s.frames - s.pos < v->frames - v->pos)
+                    v = &s;
+            }
+            const std::vector<std::int16_t> &data = m_slot.load(std::memory_order_acquire)->sounds->strokeFrames(*stroke);
+            *v = StrokeVoice{data.data(), std::int64_t(data.size() / Channels), 0, m_metro.gain};
+            const std::int64_t onsetNs = m_baseNs + std::llround(timeOfFrame(at) * 1e9);
+            m_onsets.push(Onset{causeNs, onsetNs, at, -1, f < m_frame, int(*stroke)});
+        }
+    }
+    addStrokeVoices(dst, end - cursor);
+}
+
+void MixEngine::addStrokeVoices(std::int16_t *out, std::int64_t count)
+{
+    for (StrokeVoice &v : m_strokes) {
+        if (!v.active())
+            continue;
+        const std::int64_t n = std::min(count, v.frames - v.pos);
+        const std::int16_t *src = v.data + v.pos * Channels;
+        for (std::int64_t i = 0; i < n * Channels; ++i)
+            out[i] = std::int16_t(std::clamp(std::lround(out[i] + v.gain * src[i]), -32768L, 32767L));
+        v.pos += n;
     }
 }
 

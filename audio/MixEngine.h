@@ -1,7 +1,13 @@
 #pragma once
 // The mixing engine: one voice with a short fade when a new note cuts it, the
-// alert sound for codes without a note, and the placement of every onset on
-// the output's time line at the time of its cause plus one constant delay.
+// alert sound for codes without a note, the metronome's strokes beside the
+// notes, and the placement of every onset on the output's time line at the
+// time of its cause plus one constant delay.
+//
+// The metronome is a plan, not a stream of requests: the audio thread works
+// out from the plan's start and tempo which strokes fall in each buffer and
+// starts each on its own frame (the stroke's due time plus the delay), the
+// same placement a note gets.
 //
 // It knows no device. A live output calls render() with the steady-clock time
 // at which the first frame of the buffer will be heard (as its sound server
@@ -21,6 +27,7 @@
 #include "audio/AudioFormat.h"
 #include "audio/SpscRing.h"
 #include "base/TimeBase.h"
+#include "music/Metronome.h"
 
 #include <array>
 #include <atomic>
@@ -41,6 +48,7 @@ struct OnsetRecord {
     TimePoint onset;          // steady-clock estimate of when its first frame is heard
     std::int64_t frame = 0;   // index of that frame among all frames the engine produced
     bool late = false;        // cause + delay had already passed: started at the buffer start
+    int stroke = -1;          // a metronome stroke (its Stroke as a number); -1 for a note
 };
 
 class MixEngine {
@@ -68,6 +76,9 @@ public:
     // The note posted for `code` and `cause` does not start if it has not
     // started yet (playback stopped before its time).
     bool withdraw(int code, TimePoint cause);
+    // The metronome follows `plan` from the next render on (producer side,
+    // the same thread as post()). False when the request ring is full.
+    bool setMetronome(const MetronomePlan &plan);
     // Consumer side of the onset log (one thread): onsets since the last call.
     std::vector<OnsetRecord> takeOnsets();
 
@@ -114,6 +125,23 @@ private:
         std::int64_t causeNs, onsetNs, frame;
         int code;
         bool late;
+        int stroke;
+    };
+    // The metronome's plan as the audio thread keeps it.
+    struct Metro {
+        bool on = false;
+        int usul = DefaultUsul;
+        int tempo = DefaultTempo;
+        std::int64_t startNs = 0;
+        std::int64_t endNs = 0;
+        float gain = 0.0f;
+    };
+    struct StrokeVoice {
+        const std::int16_t *data = nullptr;
+        std::int64_t frames = 0;
+        std::int64_t pos = 0;
+        float gain = 0.0f;
+        bool active() const { return data && pos < frames; }
     };
 
     void updateTimeLine(double heard, int frames);
@@ -122,6 +150,10 @@ private:
     void renderPlaced(std::int16_t *out, int frames);
     void start(const Request &r, std::int64_t frame, bool late);
     void mix(std::int16_t *out, std::int64_t count);
+    // Takes a new plan if one came, then starts and adds the strokes of the
+    // buffer [m_frame, m_frame + frames) on top of the notes in `out`.
+    void mixStrokes(std::int16_t *out, int frames, double delay);
+    void addStrokeVoices(std::int16_t *out, std::int64_t count);
     void publishGenerationInUse();
     double seconds(std::int64_t ns) const { return double(ns - m_baseNs) * 1e-9; }
 
@@ -141,6 +173,7 @@ private:
 
     SpscRing<Request, 256> m_requests;
     SpscRing<Onset, 4096> m_onsets;
+    SpscRing<Metro, 16> m_metroRequests;
     std::atomic<bool> m_restart{false};
 
     // Audio-thread state.
@@ -148,6 +181,10 @@ private:
     int m_pendingCount = 0;
     Voice m_current;
     std::array<Voice, 4> m_fading{};
+    Metro m_metro;
+    bool m_metroFresh = false;       // a plan came: find its first unit still to sound
+    std::int64_t m_metroUnit = 0;    // the next unit of the plan to place
+    std::array<StrokeVoice, 4> m_strokes{};
     std::int64_t m_frame = 0;        // first frame of the buffer being rendered
     std::atomic<std::int64_t> m_framesDone{0};
     // Steady clock <-> output frames: a delay-locked loop over the reported

@@ -4,6 +4,7 @@
 #include "audio/TunedSounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sev {
 
@@ -14,20 +15,45 @@ constexpr std::int64_t FramesPerMs = OfflineRender::Rate / 1000;
 constexpr std::size_t MaxPerBlock = 64;
 } // namespace
 
-OfflineRender::OfflineRender(const SoundBank &bank, std::vector<TuneNote> tune)
-    : OfflineRender(TunedSounds::make(bank, Tuning{}), std::move(tune))
+OfflineRender::OfflineRender(const SoundBank &bank, std::vector<TuneNote> tune, const MetronomePlan &metronome)
+    : OfflineRender(TunedSounds::make(bank, Tuning{}), std::move(tune), metronome)
 {
 }
 
-OfflineRender::OfflineRender(std::shared_ptr<const TunedSounds> sounds, std::vector<TuneNote> tune)
+OfflineRender::OfflineRender(std::shared_ptr<const TunedSounds> sounds, std::vector<TuneNote> tune,
+                             const MetronomePlan &metronome)
     : m_tune(std::move(tune)), m_engine(sounds, Duration::zero())
 {
     m_engine.setOrigin(TimePoint{});
-    if (!m_tune.empty()) {
-        const TuneNote &last = m_tune.back();
-        const std::int64_t length = std::int64_t(sounds->frames(last.code).size() / Channels);
-        m_total = last.ms * FramesPerMs + std::max<std::int64_t>(length, MixEngine::FadeFrames);
+    if (m_tune.empty())
+        return;
+    const TuneNote &last = m_tune.back();
+    const std::int64_t length = std::int64_t(sounds->frames(last.code).size() / Channels);
+    m_total = last.ms * FramesPerMs + std::max<std::int64_t>(length, MixEngine::FadeFrames);
+    if (!metronome.on)
+        return;
+    // The strokes from frame 0 to the end of the last note's cycle.
+    MetronomePlan plan = sanitized(metronome);
+    plan.start = TimePoint{};
+    const Usul &usul = usulTable()[std::size_t(plan.usul)];
+    const std::int64_t lastNs = last.ms * 1'000'000;
+    const std::int64_t units = usul.units;
+    const std::int64_t cycles = (firstUnitAtOrAfter(plan.tempo, lastNs + 1) - 1) / units + 1;
+    plan.end = TimePoint{} + std::chrono::nanoseconds(unitOffsetNs(plan.tempo, cycles * units));
+    m_engine.setMetronome(plan);
+    for (std::int64_t k = 0; k < cycles * units; ++k) {
+        const std::optional<Stroke> stroke = strokeOnUnit(usul, k);
+        if (!stroke)
+            continue;
+        const std::int64_t frame = strokeFrame(plan.tempo, k);
+        m_total = std::max(m_total, frame + std::int64_t(sounds->strokeFrames(*stroke).size() / Channels));
     }
+}
+
+std::int64_t OfflineRender::strokeFrame(int tempo, std::int64_t unit)
+{
+    // The engine's own placement: the due time's frame, to the nearest.
+    return std::llround(double(unitOffsetNs(tempo, unit)) * 1e-9 * Rate);
 }
 
 int OfflineRender::next(std::int16_t *out)

@@ -105,6 +105,10 @@ SoundBank::SoundBank()
     }
     m_alertFile = wrap(sounds::alertWave());
     m_alertFrames = decode(m_alertFile);
+    for (int i = 0; i < StrokeKinds; ++i) {
+        m_strokeFiles[std::size_t(i)] = wrap(sounds::strokeWave(i));
+        m_strokeFrames[std::size_t(i)] = decode(m_strokeFiles[std::size_t(i)]);
+    }
 }
 
 const QByteArray &SoundBank::wavFile(int code) const

@@ -1,9 +1,11 @@
 #pragma once
-// The program's note sounds: the embedded RIFF/WAVE files by note code, and
+// The program's note sounds (and the metronome's strokes): the embedded
+// RIFF/WAVE files by note code, and
 // the same sounds decoded and resampled once to the output format, ready for
 // the audio callback to copy without any work.
 #include "audio/AudioFormat.h"
 #include "music/NoteTable.h"
+#include "music/Usul.h"
 
 #include <QByteArray>
 #include <array>
@@ -48,12 +50,18 @@ public:
     const std::vector<std::int16_t> &frames(int code) const;
     const std::vector<std::int16_t> &alertFrames() const { return m_alertFrames; }
 
+    // The metronome's strokes: their files and their output-format frames.
+    const QByteArray &strokeWavFile(Stroke s) const { return m_strokeFiles[std::size_t(s)]; }
+    const std::vector<std::int16_t> &strokeFrames(Stroke s) const { return m_strokeFrames[std::size_t(s)]; }
+
 private:
     SoundBank();
     std::array<QByteArray, NoteCount> m_files;
     QByteArray m_alertFile;
     std::array<std::vector<std::int16_t>, NoteCount> m_frames;
     std::vector<std::int16_t> m_alertFrames;
+    std::array<QByteArray, StrokeKinds> m_strokeFiles;
+    std::array<std::vector<std::int16_t>, StrokeKinds> m_strokeFrames;
 };
 
 } // namespace sev

@@ -35,6 +35,7 @@ std::shared_ptr<const TunedSounds> TunedSounds::make(const SoundBank &bank, cons
     std::shared_ptr<TunedSounds> s(new TunedSounds);
     s->m_tuning = tuning;
     s->m_alert = &bank.alertFrames();
+    s->m_bank = &bank;
     for (int code = 0; code < NoteCount; ++code) {
         const std::size_t i = std::size_t(code);
         const double ratio = tuning.ratioOf(code);

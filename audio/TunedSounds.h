@@ -33,6 +33,8 @@ public:
     // Output-format frames (48 kHz stereo S16 interleaved) of the note; the
     // alert sound's for a code that has no sound.
     const Frames &frames(int code) const;
+    // The metronome's strokes, as the bank has them (a tuning leaves them be).
+    const Frames &strokeFrames(Stroke s) const { return m_bank->strokeFrames(s); }
 
 private:
     TunedSounds() = default;
@@ -40,6 +42,7 @@ private:
     std::array<double, NoteCount> m_ratios{};
     std::array<std::shared_ptr<const Frames>, NoteCount> m_notes;
     const Frames *m_alert = nullptr;
+    const SoundBank *m_bank = nullptr;
 };
 
 } // namespace sev

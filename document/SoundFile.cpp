@@ -89,9 +89,10 @@ std::optional<SoundFormat> soundFormatOf(const QString &path)
     return std::nullopt;
 }
 
-void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning)
+void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning,
+                    const MetronomePlan &metronome)
 {
-    OfflineRender render(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines));
+    OfflineRender render(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines), metronome);
     if (render.totalFrames() > MaxSoundSeconds * OfflineRender::Rate)
         throw soundError(QStringLiteral("The tune lasts longer than %1 hours.").arg(MaxSoundSeconds / 3600));
 
@@ -121,27 +122,29 @@ void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFor
         throw soundError(QStringLiteral("libsndfile could not finish it."));
 }
 
-QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning)
+QByteArray soundFileOf(const QList<QString> &noteLines, SoundFormat format, const Tuning &tuning,
+                       const MetronomePlan &metronome)
 {
     // Room for the whole of a WAV file up front (its size is known), so the
     // buffer never moves while it fills.
     QByteArray bytes;
     const std::int64_t frames =
-        OfflineRender(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines)).totalFrames();
+        OfflineRender(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines), metronome).totalFrames();
     if (format == SoundFormat::Wav && frames <= MaxSoundSeconds * OfflineRender::Rate)
         bytes.reserve(qsizetype(64 + frames * OfflineRender::Channels * 2));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
-    writeSoundFile(buffer, noteLines, format, tuning);
+    writeSoundFile(buffer, noteLines, format, tuning, metronome);
     buffer.close();
     return bytes;
 }
 
-void saveSoundFile(const NoteList &list, const QString &path, SoundFormat format, const Tuning &tuning)
+void saveSoundFile(const NoteList &list, const QString &path, SoundFormat format, const Tuning &tuning,
+                   const MetronomePlan &metronome)
 {
     // Made whole in memory, then handed to the atomic writer like every
     // other save.
-    writeFileAtomically(path, soundFileOf(list.noteLines(), format, tuning));
+    writeFileAtomically(path, soundFileOf(list.noteLines(), format, tuning, metronome));
 }
 
 } // namespace sev

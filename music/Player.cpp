@@ -67,6 +67,7 @@ void Player::play(PlayerLines &lines, PlayerHost &host)
     m_lastPause = -1;
     m_roundTookTime = false;
     m_shift = Duration::zero();
+    m_playSpeed = m_speed;
     // The tune's time starts when the loop first gets back to the player,
     // after the switch to Playing has been painted: a first note asked for
     // during that paint would be placed late and shorten the first gap.
@@ -102,7 +103,8 @@ void Player::wake()
     try {
         switch (m_phase) {
         case Phase::Start:
-            m_due = m_clock.now();
+            m_due = std::max(m_clock.now(), m_startAt);
+            m_startAt = TimePoint{};
             m_modalSeen = m_loop.modalTime();
             advance();
             break;
@@ -141,6 +143,8 @@ void Player::advance()
             }
             m_roundTookTime = false;
             m_seam = true;
+            if (m_speedUp > 0 && m_playSpeed < kNormalSpeed)
+                m_playSpeed = std::min(kNormalSpeed, m_playSpeed + m_speedUp);
             m_i = m_first;
             lines.setPosition(m_first - 1);
         }
@@ -167,7 +171,7 @@ void Player::advance()
             continue;
         m_code = code;
         if (pause >= 0) {
-            const Duration gap = duration_cast<Duration>(scaledPause(pause, m_speed));
+            const Duration gap = duration_cast<Duration>(scaledPause(pause, m_playSpeed));
             m_due += gap;
             if (gap > Duration::zero())
                 m_roundTookTime = true;

@@ -75,8 +75,19 @@ public:
 
     // Speed in per cent (one of kPlaySpeeds; anything else plays at 100).
     // A change during playback counts from the next pause on.
-    void setSpeed(int percent) { m_speed = isPlaySpeed(percent) ? percent : kNormalSpeed; }
+    void setSpeed(int percent) { m_speed = m_playSpeed = isPlaySpeed(percent) ? percent : kNormalSpeed; }
     int speed() const { return m_speed; }
+    // A looped passage played slower than 100 % gets faster by this many
+    // per cent points each round (0..MaxLoopSpeedUp), up to 100 %.
+    static constexpr int MaxLoopSpeedUp = 10;
+    void setLoopSpeedUp(int points) { m_speedUp = points < 0 ? 0 : points > MaxLoopSpeedUp ? MaxLoopSpeedUp : points; }
+    int loopSpeedUp() const { return m_speedUp; }
+    // The speed the pauses play at now (the speed, raised round by round).
+    int currentSpeed() const { return m_playSpeed; }
+
+    // The next playback's first note is due no earlier than `at` (a cycle's
+    // start of the metronome); the default is as soon as playback begins.
+    void setStartAt(TimePoint at) { m_startAt = at; }
 
     // Loop: when on, the next playback runs lines first..last (-1: the first
     // or the last line of the list) round and round until stopped. At the
@@ -129,6 +140,9 @@ private:
     Duration m_modalSeen{};
 
     int m_speed = kNormalSpeed;
+    int m_playSpeed = kNormalSpeed;
+    int m_speedUp = 0;
+    TimePoint m_startAt{};
     bool m_loopOn = false;
     qsizetype m_loopFirst = -1;
     qsizetype m_loopLast = -1;

@@ -34,8 +34,11 @@ std::int64_t Recorder::takePause(TimePoint cause)
     }
     // The gap between the two key events, without the modal time that
     // passed since the previous press; rounded to whole milliseconds.
-    const double ms = duration<double, std::milli>(gapSinceBase(cause)).count();
-    m_state.RecordCounter = std::clamp<std::int64_t>(std::llround(ms), 1, m_passLimit);
+    // After a count-in the first gap is on the metronome's time line, which
+    // runs on through a menu: its reference does not move with modal time.
+    const double ms = duration<double, std::milli>(m_armed ? cause - m_base : gapSinceBase(cause)).count();
+    // After a count-in the first note may fall right on the reference.
+    m_state.RecordCounter = std::clamp<std::int64_t>(std::llround(ms), m_armed ? 0 : 1, m_passLimit);
     return m_state.RecordCounter;
 }
 
@@ -43,8 +46,19 @@ void Recorder::pressRecorded(TimePoint cause)
 {
     m_state.RecordCounter = 0;
     m_run = true;
+    m_armed = false;
     m_endingsAtBase = m_state.FreeMode.endings();
     m_base = cause;
+    m_modalAtBase = m_loop.modalTime();
+}
+
+void Recorder::armCountIn(TimePoint reference)
+{
+    m_state.RecordCounter = 0;
+    m_run = true;
+    m_armed = true;
+    m_endingsAtBase = m_state.FreeMode.endings();
+    m_base = reference;
     m_modalAtBase = m_loop.modalTime();
 }
 

@@ -33,6 +33,14 @@ public:
     // After the press's lines are appended: the run counts from this press.
     void pressRecorded(TimePoint cause);
 
+    // A recording that begins after a count-in: its first press records the
+    // gap from `reference` (the count-in's end, on the same clock as the
+    // key events; time in a menu is not left out of it), not 0. A press before the reference belongs to the
+    // count-in and is not recorded (inCountIn). Setting FreeMode drops it.
+    void armCountIn(TimePoint reference);
+    bool armed() const { return m_armed && runGoesOn(); }
+    bool inCountIn(TimePoint cause) const { return armed() && cause < m_base; }
+
 private:
     bool runGoesOn() const;
     Duration gapSinceBase(TimePoint t) const;
@@ -42,6 +50,7 @@ private:
     const Clock &m_clock;
     std::int64_t m_passLimit = DefaultPassLimit;
     bool m_run = false;
+    bool m_armed = false;              // the run waits for its first press after a count-in
     std::uint64_t m_endingsAtBase = 0; // FreeMode's endings when the run's last press came
     TimePoint m_base{};                // cause time of the latest recorded press
     Duration m_modalAtBase{};          // modal total when m_base was taken

@@ -9,7 +9,8 @@
 namespace sev {
 
 namespace {
-enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme, Akort, Ahenk };
+enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme, Akort, Ahenk,
+             UsulName, Tempo, Metronom, SayimOncesi };
 }
 
 std::int32_t latencyFromText(const QString &text)
@@ -22,6 +23,23 @@ std::int32_t latencyFromText(const QString &text)
 QString latencyToText(std::int32_t ms)
 {
     return ms >= 1 && ms <= MaxSoundLatencyMs ? QString::number(ms) : QStringLiteral("Otomatik");
+}
+
+std::int32_t tempoFromText(const QString &text)
+{
+    const std::int32_t t = readIntOr(text, DefaultTempo);
+    return isTempo(t) ? t : DefaultTempo;
+}
+
+std::int32_t countInFromText(const QString &text)
+{
+    const std::int32_t n = readIntOr(text, 0);
+    return n >= 0 && n <= MaxCountIn ? n : 0;
+}
+
+bool metronomeFromText(const QString &text)
+{
+    return text.trimmed() == QLatin1String("1");
 }
 
 TimeCaptions timeCaptions(std::int32_t step)
@@ -53,6 +71,10 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         state.PlaySpeed = kNormalSpeed;
         state.SoundDevice.clear();
         state.SoundLatencyMs = 0;
+        state.Usul.clear();
+        state.Tempo = DefaultTempo;
+        state.Metronome = false;
+        state.CountIn = 0;
         throw;
     }
 
@@ -63,6 +85,10 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
     state.SoundLatencyMs = latencyFromText(t[Gecikme]);
     state.NoteTuning.offsets = akortFromText(t[Akort]);
     state.NoteTuning.ahenk = ahenkFromText(t[Ahenk]);
+    state.Usul = t[UsulName].trimmed();
+    state.Tempo = tempoFromText(t[Tempo]);
+    state.Metronome = metronomeFromText(t[Metronom]);
+    state.CountIn = countInFromText(t[SayimOncesi]);
     target.setTimeCaptions(state.TimeStep);
 
     // Each colour is converted when it is applied, so a bad text stops the
@@ -103,6 +129,10 @@ std::optional<Error> saveSettings(const SettingsStore &store, const SettingsTarg
     t[Gecikme] = latencyToText(state.SoundLatencyMs);
     t[Akort] = akortText(state.NoteTuning.offsets);
     t[Ahenk] = ahenkText(state.NoteTuning.ahenk);
+    t[UsulName] = state.Usul;
+    t[Tempo] = QString::number(isTempo(state.Tempo) ? state.Tempo : DefaultTempo);
+    t[Metronom] = state.Metronome ? QStringLiteral("1") : QStringLiteral("0");
+    t[SayimOncesi] = QString::number(state.CountIn >= 0 && state.CountIn <= MaxCountIn ? state.CountIn : 0);
     return store.writeAll(t);
 }
 

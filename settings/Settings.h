@@ -5,6 +5,7 @@
 #include "base/Color.h"
 #include "base/Error.h"
 #include "music/Tuning.h"
+#include "music/Usul.h"
 #include "settings/SettingsStore.h"
 
 #include <QString>
@@ -21,7 +22,17 @@ struct SettingsValues {
     QString SoundDevice;              // the output device's name; empty: the default
     std::int32_t SoundLatencyMs = 0;  // asked latency in ms; 0: automatic
     Tuning NoteTuning;                // each note's offset and the ahenk
+    QString Usul;                     // the metronome's usul by the name the menu shows; empty: the default
+    std::int32_t Tempo = DefaultTempo; // beat units a minute, MinTempo..MaxTempo
+    bool Metronome = false;           // the metronome runs ("1"; anything else is off)
+    std::int32_t CountIn = 0;         // cycles counted in before a recording, 0..MaxCountIn
 };
+
+// The stored texts of the metronome's values: anything out of range or not a
+// number reads as the default (and the metronome as off).
+std::int32_t tempoFromText(const QString &text);
+std::int32_t countInFromText(const QString &text);
+bool metronomeFromText(const QString &text);
 
 // The latencies a user may ask for, in ms; 0 is automatic.
 constexpr std::int32_t MaxSoundLatencyMs = 500;

@@ -24,7 +24,8 @@ const std::array<QString, SettingCount> &settingNames()
         QStringLiteral("by"), QStringLiteral("bz"), QStringLiteral("lz"),
         QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum"),
         QStringLiteral("Hiz"), QStringLiteral("SesAygiti"), QStringLiteral("Gecikme"),
-        QStringLiteral("Akort"), QStringLiteral("Ahenk")};
+        QStringLiteral("Akort"), QStringLiteral("Ahenk"), QStringLiteral("Usul"),
+        QStringLiteral("Tempo"), QStringLiteral("Metronom"), QStringLiteral("SayimOncesi")};
     return names;
 }
 

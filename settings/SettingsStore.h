@@ -1,5 +1,5 @@
 #pragma once
-// Where the user's settings live between runs: fourteen text values under fixed
+// Where the user's settings live between runs: eighteen text values under fixed
 // names. On Windows the registry key HKEY_CURRENT_USER\SOFTWARE\Sevrinto;
 // elsewhere the per-user file $XDG_CONFIG_HOME/Sevrinto/Sevrinto.ini.
 #include "base/Error.h"
@@ -10,7 +10,7 @@
 
 namespace sev {
 
-constexpr int SettingCount = 14;
+constexpr int SettingCount = 18;
 // From here on a value that is not text reads empty instead of stopping the load.
 constexpr int FirstLenientSetting = 10;
 // The value names, in the order in which they are written and read.

@@ -513,3 +513,105 @@ TEST(Player, AStallDelaysTheNotesItOwesAndTheRhythmAfterItIsKept)
         }
     }
 }
+
+TEST(Recorder, ACountInMovesTheFirstPausesReferenceToItsEnd)
+{
+    // Two cycles of count-in end 3 s after the recording was started; a
+    // note played during them sounds but is not recorded.
+    struct Case { double pressMs; bool counted; std::int64_t pause; };
+    const Case cases[] = {{2999.6, false, 0}, {3000.0, true, 0}, {3000.4, true, 0}, {3250.0, true, 250},
+                          {4999.5, true, 2000}};
+    for (const Case &c : cases) {
+        RecorderRig r;
+        const TimePoint reference = r.clock.t + seconds(3);
+        r.rec.armCountIn(reference);
+        EXPECT_TRUE(r.rec.armed());
+        const TimePoint cause = r.clock.t + duration_cast<Duration>(duration<double, std::milli>(c.pressMs));
+        r.clock.t = cause;
+        EXPECT_EQ(r.rec.inCountIn(cause), !c.counted) << c.pressMs;
+        if (!c.counted)
+            continue;
+        r.press(cause);
+        EXPECT_EQ(r.recorded.back(), c.pause) << c.pressMs;
+        EXPECT_FALSE(r.rec.armed());
+        // From there on the pauses are the gaps between presses again.
+        r.clock.advance(milliseconds(120));
+        r.press(r.clock.t);
+        EXPECT_EQ(r.recorded.back(), 120);
+    }
+}
+
+TEST(Recorder, TheCountInKeepsTheMetronomesTimeThroughAMenuAndStoppingDropsIt)
+{
+    RecorderRig r;
+    r.rec.armCountIn(r.clock.t + seconds(2));
+    r.loop.modalFor(seconds(1)); // a menu open for a second of the count-in
+    r.clock.advance(milliseconds(1500));
+    r.press(r.clock.t);          // 2.5 s on: half a second after the count-in's end
+    EXPECT_EQ(r.recorded.back(), 500);
+    r.loop.modalFor(milliseconds(300)); // after it, menu time is left out again
+    r.clock.advance(milliseconds(200));
+    r.press(r.clock.t);
+    EXPECT_EQ(r.recorded.back(), 200);
+
+    RecorderRig s;
+    s.rec.armCountIn(s.clock.t + seconds(2));
+    s.state.FreeMode = false;
+    s.state.FreeMode = true;     // the recording was stopped during the count-in
+    EXPECT_FALSE(s.rec.armed());
+    s.clock.advance(seconds(3));
+    s.press(s.clock.t);
+    EXPECT_EQ(s.recorded.back(), 0); // a new recording's first note
+}
+
+TEST(Player, PlaybackStartsOnTheGivenCycleStart)
+{
+    PlayerRig r;
+    ListLines lines({"00=40", "01=10"});
+    Host host(lines);
+    const TimePoint cycle = r.clock.t + milliseconds(300);
+    r.player.setStartAt(cycle);
+    r.player.play(lines, host);
+    r.loop.run();
+    ASSERT_EQ(r.sink.calls.size(), 2u);
+    // The first note's own pause counts from the cycle's start.
+    EXPECT_EQ(r.sink.calls[0].cause, cycle + milliseconds(40));
+    EXPECT_EQ(r.sink.calls[1].cause, cycle + milliseconds(50));
+    // The next playback starts at once again.
+    r.sink.calls.clear();
+    const TimePoint now = r.clock.t;
+    r.player.play(lines, host);
+    r.loop.run();
+    ASSERT_EQ(r.sink.calls.size(), 2u);
+    EXPECT_LT(r.sink.calls[0].cause - now, milliseconds(41));
+}
+
+TEST(Player, ALoopedPassageGetsFasterEachRoundUpTo100)
+{
+    struct Case { int speed, step; std::vector<std::int64_t> roundUs; };
+    // A passage of two 100 ms pauses; the second pause of each round, in µs.
+    const Case cases[] = {
+        {50, 10, {200000, 166666, 142857, 125000, 111111, 100000, 100000}},
+        {75, 10, {133333, 117647, 105263, 100000, 100000, 100000, 100000}},
+        {50, 0, {200000, 200000, 200000, 200000, 200000, 200000, 200000}},
+        {150, 10, {66666, 66666, 66666, 66666, 66666, 66666, 66666}},
+    };
+    for (const Case &c : cases) {
+        PlayerRig r;
+        ListLines lines({"00=100", "01=100"});
+        Host host(lines);
+        r.player.setSpeed(c.speed);
+        r.player.setLoopSpeedUp(c.step);
+        r.player.setLoop(true);
+        r.player.play(lines, host);
+        while (r.sink.calls.size() < 2 * c.roundUs.size() + 1)
+            r.loop.runFor(milliseconds(50));
+        r.player.requestStop();
+        r.loop.run();
+        for (std::size_t k = 0; k < c.roundUs.size(); ++k) {
+            const auto us = duration_cast<microseconds>(r.sink.calls[2 * k + 1].cause - r.sink.calls[2 * k].cause);
+            EXPECT_NEAR(double(us.count()), double(c.roundUs[k]), 1.0) << c.speed << " round " << k;
+        }
+        EXPECT_EQ(r.player.speed(), c.speed); // the chosen speed is kept for the next time
+    }
+}

@@ -515,3 +515,64 @@ TEST(TuningLibrary, AFileThatCannotBeWrittenIsRefusedAndTheOldOneStays)
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(errorText(*error).contains(QStringLiteral("Akortlar.ini"))) << errorText(*error).toStdString();
 }
+
+TEST_F(SettingsFixture, TheMetronomesValuesAreKeptAndAnythingOddMeansOffAndTheDefaults)
+{
+    struct Case {
+        const char *lines;
+        const char *usul;
+        int tempo;
+        bool on;
+        int countIn;
+    };
+    const Case cases[] = {
+        {"", "", 120, false, 0},
+        {"Usul=Aksak 9/8\nTempo=90\nMetronom=1\nSayimOncesi=2\n", "Aksak 9/8", 90, true, 2},
+        {"Tempo=30\nMetronom=0\nSayimOncesi=1\n", "", 30, false, 1},
+        {"Tempo=300\nMetronom= 1 \n", "", 300, true, 0},
+        {"Tempo=29\nMetronom=2\nSayimOncesi=3\n", "", 120, false, 0},
+        {"Tempo=301\nMetronom=evet\nSayimOncesi=-1\n", "", 120, false, 0},
+        {"Tempo=abc\nMetronom=\nSayimOncesi=x\n", "", 120, false, 0},
+        {"Usul=  Curcuna 10/8 \n", "Curcuna 10/8", 120, false, 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString file = dir.path() + QStringLiteral("/metronome%1.ini").arg(n++);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[General]\n") + c.lines);
+        f.close();
+        SettingsValues s;
+        s.Tempo = 77;
+        s.Metronome = true;
+        s.CountIn = 1;
+        s.Usul = QStringLiteral("old");
+        FakeWindow w;
+        loadSettings(SettingsStore(file), w, s);
+        EXPECT_EQ(s.Usul, QString::fromUtf8(c.usul)) << c.lines;
+        EXPECT_EQ(s.Tempo, c.tempo) << c.lines;
+        EXPECT_EQ(s.Metronome, c.on) << c.lines;
+        EXPECT_EQ(s.CountIn, c.countIn) << c.lines;
+    }
+    state.Usul = QString::fromUtf8("Türk Aksağı 5/8");
+    state.Tempo = 200;
+    state.Metronome = true;
+    state.CountIn = 2;
+    ASSERT_FALSE(saveSettings(store(), window, state).has_value());
+    EXPECT_EQ(stored(QStringLiteral("Usul")), QString::fromUtf8("Türk Aksağı 5/8"));
+    EXPECT_EQ(stored(QStringLiteral("Tempo")), QStringLiteral("200"));
+    EXPECT_EQ(stored(QStringLiteral("Metronom")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("SayimOncesi")), QStringLiteral("2"));
+    SettingsValues back;
+    FakeWindow w;
+    loadSettings(store(), w, back);
+    EXPECT_EQ(back.Usul, state.Usul);
+    EXPECT_EQ(back.Tempo, 200);
+    EXPECT_TRUE(back.Metronome);
+    EXPECT_EQ(back.CountIn, 2);
+    state.Metronome = false;
+    state.Tempo = 5; // out of range: the default is stored
+    ASSERT_FALSE(saveSettings(store(), window, state).has_value());
+    EXPECT_EQ(stored(QStringLiteral("Metronom")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("Tempo")), QStringLiteral("120"));
+}

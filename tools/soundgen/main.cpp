@@ -1,6 +1,7 @@
-// Synthesises the note sounds and the alert sound and writes them as WAV
-// files plus one C++ source that embeds them.
+// Synthesises the note sounds, the alert sound and the metronome's strokes
+// and writes them as WAV files plus one C++ source that embeds them.
 #include "Recipes.h"
+#include "Strokes.h"
 #include "WaveFile.h"
 #include "music/NoteTable.h"
 
@@ -32,5 +33,13 @@ int main(int argc, char **argv)
     const soundgen::Bytes alert = soundgen::waveFile(soundgen::alertSound());
     if (!write("Alert.wav", text(alert)))
         return 1;
-    return write("EmbeddedSounds.cpp", soundgen::embedSource(notes, alert)) ? 0 : 1;
+    // The metronome's strokes: düm, tek, ke.
+    std::vector<soundgen::Bytes> strokes;
+    const char *strokeNames[] = {"Dum", "Tek", "Ke"};
+    for (int i = 0; i < soundgen::StrokeSoundCount; ++i) {
+        strokes.push_back(soundgen::waveFileAt(soundgen::strokeSound(soundgen::StrokeSound(i)), soundgen::StrokeRate));
+        if (!write(std::string(strokeNames[i]) + ".wav", text(strokes.back())))
+            return 1;
+    }
+    return write("EmbeddedSounds.cpp", soundgen::embedSource(notes, alert, strokes)) ? 0 : 1;
 }
