@@ -28,6 +28,7 @@ Program::Program(const Options &options)
 {
     MainWindow::Options fo;
     fo.sound = options.sound;
+    fo.metronome = options.audio;
     fo.arguments = options.arguments;
     m_form = std::make_unique<MainWindow>(fo);
     MainWindow *form = m_form.get();

@@ -12,6 +12,7 @@
 #include "ui/ChangePanel.h"
 #include "ui/CommandMap.h"
 #include "ui/Dialogs.h"
+#include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ViewCommands.h"
 #include "ui/NoteListView.h"
@@ -243,7 +244,8 @@ void DocumentCommands::saveSound()
     m_w.playback().stopPlaybackFirst();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
-    saveSoundFile(m_w.notes(), fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav), m_w.tuning());
+    saveSoundFile(m_w.notes(), fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav), m_w.tuning(),
+                  m_w.learning().exportPlan());
     m_w.focusList();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/Fonts.h"
 #include "ui/KeyLabels.h"
+#include "ui/LearningCommands.h"
 #include "ui/NoteListModel.h"
 #include "ui/NoteListView.h"
 #include "ui/PadDrag.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_sound(options.sound),
+      m_metronome(options.metronome),
       m_ownClock(options.clock ? nullptr : std::make_unique<SystemClock>()),
       m_ownLoop(options.loop ? nullptr : std::make_unique<QtEventLoop>(this)),
       m_clock(options.clock ? options.clock : m_ownClock.get()),
@@ -124,6 +126,7 @@ void MainWindow::buildWindow()
     m_playback = new PlaybackCommands(*this);
     m_document = new DocumentCommands(*this);
     m_view = new ViewCommands(*this);
+    m_learning = new LearningCommands(*this, m_metronome);
     buildToolBar();
     buildWindowMenu(*this);
     wireWindowCommands();
@@ -346,6 +349,7 @@ void MainWindow::startUp()
     }
     guarded([this] { emit settingsLoadRequested(); });
     m_playback->setPlaySpeed(m_window.PlaySpeed);
+    m_learning->applySettings();
     // Whatever the load did, the sound takes the tuning it left.
     setTuning(m_window.NoteTuning);
     if (!outsideTune.isEmpty())

@@ -6,6 +6,7 @@
 // document/ and settings/.
 #include "base/TimeBase.h"
 #include "music/AppState.h"
+#include "music/Metronome.h"
 #include "music/NoteTable.h"
 #include "music/Player.h"
 #include "music/Recorder.h"
@@ -31,6 +32,7 @@ namespace sev {
 
 class ChangePanel;
 class DocumentCommands;
+class LearningCommands;
 class EditHistory;
 class NoteList;
 class NoteListModel;
@@ -78,6 +80,7 @@ public:
         QStringList arguments;           // command-line parameters (program name excluded)
         Clock *clock = nullptr;          // defaults to the steady clock
         EventLoop *loop = nullptr;       // defaults to the Qt event loop
+        MetronomeSink *metronome = nullptr; // where the metronome is heard; none: silent
     };
 
     explicit MainWindow(const Options &options, QWidget *parent = nullptr);
@@ -100,6 +103,7 @@ public:
     // The commands by topic.
     DocumentCommands &document() { return *m_document; }
     PlaybackCommands &playback() { return *m_playback; }
+    LearningCommands &learning() { return *m_learning; }
     ViewCommands &view() { return *m_view; }
     WindowFrame &frame() { return *m_frame; }
 
@@ -177,6 +181,7 @@ private:
     WindowState m_window;
     MainWindowWidgets m_ui;
     SoundSink *m_sound;
+    MetronomeSink *m_metronome;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<QtEventLoop> m_ownLoop;
     Clock *m_clock;
@@ -197,6 +202,7 @@ private:
     PadDrag *m_padDrag = nullptr;      // owned by the window
     DocumentCommands *m_document = nullptr;  // owned by the window
     PlaybackCommands *m_playback = nullptr;  // owned by the window
+    LearningCommands *m_learning = nullptr;  // owned by the window
     ViewCommands *m_view = nullptr;          // owned by the window
 };
 

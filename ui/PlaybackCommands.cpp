@@ -10,6 +10,7 @@
 #include "ui/CommandMap.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentCommands.h"
+#include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
 #include "ui/QtEventLoop.h"
@@ -69,6 +70,8 @@ void PlaybackCommands::resetButtonColors()
 void PlaybackCommands::pressNote(Action *action, PadButton *button)
 {
     const TimePoint cause = m_w.causeTime();
+    if (m_w.learning().takePress(action->tag() - 1, button, cause))
+        return; // a lesson's note: judged there, not recorded
     AppState &state = m_w.state();
     resetButtonStyles();
     // While the change panel is open the pad cannot take the focus; the note
@@ -86,7 +89,9 @@ void PlaybackCommands::pressNote(Action *action, PadButton *button)
     // A press that finds no counting running starts a recording: its notes
     // up to the last are one step of the undo history.
     Recorder &recorder = m_w.recorder();
-    const bool startsRun = !recorder.counting();
+    if (recorder.inCountIn(cause))
+        return; // before a count-in's end a note sounds but is not recorded
+    const bool startsRun = !recorder.counting() || recorder.armed();
     const std::int64_t pause = recorder.takePause(cause);
     appendRecordedNote(code, pause, action->caption(), startsRun);
     recorder.pressRecorded(cause);
@@ -154,6 +159,8 @@ void PlaybackCommands::play()
     if (notes.count() == 0)
         return;
     m_w.player().setLoop(m_loopOn, notes.marks().start, notes.marks().end);
+    if (!m_w.learning().beforePlayback())
+        return;
     m_w.player().play(notes, *this);
 }
 
@@ -171,6 +178,7 @@ QString PlaybackCommands::playingStatus() const
 
 void PlaybackCommands::stopPlayback()
 {
+    m_w.learning().stopLesson();
     m_w.player().requestStop();
     resetButtonStyles();
 }
@@ -269,6 +277,7 @@ void PlaybackCommands::setPlaySpeed(int percent)
     updateSpeedEntries();
     if (player.playing())
         m_w.setStatusText(playingStatus());
+    emit practiceChanged();
 }
 
 void PlaybackCommands::playSlower()
@@ -298,6 +307,7 @@ void PlaybackCommands::toggleLoop()
     m_w.player().setLoop(m_loopOn, notes.marks().start, notes.marks().end);
     if (m_w.player().playing())
         m_w.setStatusText(playingStatus());
+    emit practiceChanged();
 }
 
 bool PlaybackCommands::markableLine(qsizetype &k)

@@ -54,6 +54,10 @@ public:
     // The run menu's playing entries (speed and loop), after its first ones.
     void buildPlayingEntries(QMenu *run);
 
+signals:
+    // The speed or the loop changed (what is set shows while idle).
+    void practiceChanged();
+
 private:
     void wire();
     void updateSpeedEntries();

@@ -2,6 +2,7 @@
 
 #include "ui/CommandMap.h"
 #include "ui/DocumentCommands.h"
+#include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PlaybackCommands.h"
 
@@ -83,6 +84,7 @@ void buildWindowMenu(MainWindow &w)
     c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506,
                [&playback] { playback.stopRecording(); });
     playback.buildPlayingEntries(run);
+    w.learning().buildEntries(m);
     m->addSeparator();
     QMenu *file = sub(m, "menu-file", QStringLiteral("Dosya"), -1);
     c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [&document] { document.newList(); });
@@ -130,8 +132,18 @@ void buildWindowMenu(MainWindow &w)
     QMenu *view = sub(m, "menu-view", QString::fromUtf8("Form Görünümü"), -1);
     c.addEntry(view, act("window-height"));
     view->addSeparator();
-    for (const char *scale : {"scale-80", "scale-90", "scale-100", "scale-110", "scale-125", "scale-150", "scale-200"})
-        c.addEntry(view, act(scale));
+    // The scale in use is ticked (the designed size is 100 %).
+    QList<std::pair<QAction *, int>> scales;
+    for (const char *scale : {"scale-80", "scale-90", "scale-100", "scale-110", "scale-125", "scale-150", "scale-200"}) {
+        QAction *qa = c.addEntry(view, act(scale));
+        qa->setCheckable(true);
+        scales.append({qa, QByteArray(scale).mid(6).toInt()});
+    }
+    QObject::connect(view, &QMenu::aboutToShow, view, [&w, scales] {
+        const int current = w.ownState().ViewScale ? w.ownState().ViewScale : 100;
+        for (const auto &[qa, percent] : scales)
+            qa->setChecked(percent == current);
+    });
     // The tuning after the view: the entries above keep their places.
     c.addEntry(m, act("tuning-settings"));
     m->addSeparator();

@@ -32,6 +32,7 @@ protected:
         o.sound = &sink;
         o.clock = &clock;
         o.loop = &loop;
+        o.metronome = metronomeSink;
         form = std::make_unique<sev::MainWindow>(o);
         loop.runTimerAction = [this](const std::function<void()> &a) { sev::runCommand(form.get(), a); };
         if (loadSettings)
@@ -58,6 +59,7 @@ protected:
     FakeClock clock;
     FakeLoop loop{clock};
     RecordingSink sink;
+    sev::MetronomeSink *metronomeSink = nullptr; // set before openWindow to hear the metronome's plans
     ScriptedDialogs dialogs;
     std::unique_ptr<sev::MainWindow> form;
 };

@@ -78,6 +78,34 @@ QStringList expectedHelpLines()
         u8s("Döngü (Ctrl+F12) -> açıkken Çal, baş işaretinden son işaretine kadar çalar ve durdurulana"),
         u8s("kadar baştan başlar. İşaret yoksa bütün liste döner."),
         u8s(""),
+        // The metronome and the learning modes (not in the original help text).
+        u8s("Metronom ve Usul"),
+        QString(44, QLatin1Char('-')),
+        u8s("Metronom (Ctrl+M) -> seçili usulü düm, tek ve ke vuruşlarıyla çalar; serbest çalarken, kayıtta,"),
+        u8s("listeyi çalarken ve öğrenirken de çalar. Liste, döngü ve öğrenme bir usul devrinin başında başlar."),
+        u8s("Usul -> Nim Sofyan 2/4, Sofyan 4/4, Düyek 8/8, Semai 3/4, Yürük Semai 6/8, Türk Aksağı 5/8,"),
+        u8s("Devr-i Hindi 7/8, Aksak 9/8, Ağır Aksak 9/4, Curcuna 10/8."),
+        u8s("Tempo... -> dakikada 30 ile 300 vuruş (usulün birim notası). Tempo Yavaşlat (Ctrl+Shift+F7) ve"),
+        u8s("Tempo Hızlandır (Ctrl+Shift+F8) 5'er değiştirir. Metronom Sesi -> vuruşların ses düzeyi."),
+        u8s("Sayım Öncesi -> kayıttan önce sayılacak devir: Yok, 1 Devir ya da 2 Devir."),
+        u8s("Sayarak Kayda Başla (Ctrl+R) -> metronomu başlatır, sayım bitince ilk nota kaydedilebilir;"),
+        u8s("ilk notanın zamanı sayımın bitişinden ölçülür. Sayım sırasında basılan nota çalar, kaydedilmez."),
+        u8s("Ses dosyası olarak kaydederken metronom açıksa vuruşlar da dosyaya girer."),
+        u8s(""),
+        u8s("Öğren"),
+        QString(44, QLatin1Char('-')),
+        u8s("Adım Adım Öğren (Ctrl+Shift+F9) -> seçili satırdan (döngü işaretleri varsa onların arasından)"),
+        u8s("sıradaki notanın düğmesi kendi renginde yanar ve tuşu üstünde yazar. Doğru tuş çalar ve"),
+        u8s("sıradakine geçer; yanlış tuş da çalar ama geçmez ve sayılır. Sonunda ya da durdurunca nota"),
+        u8s("sayısı, yanlış basış ve geçen süre yazılır."),
+        u8s("Birlikte Çal (Ctrl+Shift+F10) -> liste çalma hızında ilerler, sıradaki nota zamanından biraz"),
+        u8s("önce yanar. Bastığınız her nota en yakın notayla eşlenir, kaç ms erken ya da geç olduğu yazar."),
+        u8s("Sonunda tutan, kaçan ve yanlış notalar, ortalama sapma ve dağılım yazılır."),
+        u8s("Birlikte Çalarken Notaları Çal -> işaretliyse listenin kendi notaları da duyulur."),
+        u8s("Öğrenmeyi Bitir ya da Çalma İşlemini Bitir (Ctrl+F10) dersi bitirir."),
+        u8s("Döngüde Hızlan -> %100'den yavaş çalınan döngü her turda %2, %5 ya da %10 hızlanır, %100'e kadar."),
+        u8s("Ayarlı olan hız, döngü ve metronom, çalmıyorken de düğmelerin altında yazar."),
+        u8s(""),
         u8s("Geri Al (Ctrl+Z) -> listedeki son değişikliği geri alır (kayıt, değiştir, sil, tüm nota + / -,"),
         u8s("sıfırla). Yinele (Ctrl+Y ya da Ctrl+Shift+Z) -> geri alınanı yeniden yapar."),
         u8s(""),
@@ -145,13 +173,13 @@ protected:
 TEST_F(HelpAbout, HelpTextIsItsLinesByteForByte)
 {
     const QStringList expected = expectedHelpLines();
-    ASSERT_EQ(expected.size(), 77);
+    ASSERT_EQ(expected.size(), 104);
     EXPECT_EQ(HelpWindow::helpLines(), expected);
 
     HelpWindow help(&owner);
     const QString shown = help.memo()->toPlainText();
     EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(help.memo()->document()->blockCount(), 77);
+    EXPECT_EQ(help.memo()->document()->blockCount(), 104);
     // Trailing blanks and the doubled blank are part of the text.
     EXPECT_TRUE(shown.contains(u8s("Bu bölümdeki \n")));
     EXPECT_TRUE(shown.contains(u8s("Dosya -> Klavye Tuş  Ayarlaması...\n")));
