@@ -2,7 +2,9 @@
 // key does not move on, the right one does), in time against the fake
 // clock, recording after a count-in, playback on the metronome's cycle, and
 // what is set shown while nothing plays.
+#include "document/NoteFile.h"
 #include "document/NoteList.h"
+#include "document/SoundFile.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowFixture.h"
@@ -278,4 +280,47 @@ TEST_F(Learning, TheUsulMenuTicksTheChoiceAndTheTempoStaysInRange)
     run("menu-tempo-up");
     EXPECT_EQ(learning().tempo(), 300);
     EXPECT_EQ(form->ownState().Tempo, 300);
+}
+
+TEST_F(Learning, ASoundExportCarriesTheMetronomeWhenItIsOn)
+{
+    fillList({"05=0", "06=700"});
+    dialogs.fileNames.push_back(path("plain.wav"));
+    run("menu-save-sound");
+    EXPECT_EQ(readWholeFile(path("plain.wav")), soundFileOf(notes(), SoundFormat::Wav));
+
+    run("menu-usul-semai");
+    run("menu-metronome-volume-50");
+    run("menu-metronome-on");
+    dialogs.fileNames.push_back(path("metronome.wav"));
+    run("menu-save-sound");
+    MetronomePlan plan;
+    plan.on = true;
+    plan.usul = usulIndex("semai");
+    plan.tempo = DefaultTempo;
+    plan.volume = 0.5f;
+    const QByteArray withStrokes = readWholeFile(path("metronome.wav"));
+    EXPECT_EQ(withStrokes, soundFileOf(notes(), SoundFormat::Wav, Tuning{}, plan));
+    EXPECT_NE(withStrokes, readWholeFile(path("plain.wav")));
+}
+
+TEST_F(Learning, TheViewScaleMenuTicksTheScaleInUse)
+{
+    QMenu *view = form->commands().menu()->findChild<QMenu *>(QStringLiteral("menu-view"));
+    ASSERT_NE(view, nullptr);
+    const auto ticked = [view] {
+        QStringList t;
+        for (QAction *a : view->actions())
+            if (a->isChecked())
+                t << a->text().section(QLatin1Char('\t'), 0, 0);
+        return t;
+    };
+    emit view->aboutToShow();
+    EXPECT_EQ(ticked(), QStringList({"%100"}));
+    form->runMenuCommand(QStringLiteral("scale-125"));
+    emit view->aboutToShow();
+    EXPECT_EQ(ticked(), QStringList({"%125"}));
+    form->runMenuCommand(QStringLiteral("scale-100"));
+    emit view->aboutToShow();
+    EXPECT_EQ(ticked(), QStringList({"%100"}));
 }
