@@ -94,7 +94,7 @@ QString stepSummaryText(const StepLesson::Summary &s)
 
 QString timedSummaryText(const TimedLesson::Summary &s)
 {
-    QString text = QString::fromUtf8("Birlikte Çal: %1 nota · zamanında %2, kaçan %3, yanlış basış %4")
+    QString text = QString::fromUtf8("Birlikte Çal: %1 nota · tutan %2, kaçan %3, yanlış basış %4")
                        .arg(s.notes)
                        .arg(s.hit)
                        .arg(s.missed)

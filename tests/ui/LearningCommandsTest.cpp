@@ -159,7 +159,7 @@ TEST_F(Learning, InTimeOffsetsAreTakenFromTheKeysArrivalAgainstTheDueTimes)
     EXPECT_FALSE(learning().lessonRunning());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              QString::fromUtf8("Birlikte Çal: 3 nota · zamanında 2, kaçan 1, yanlış basış 0 · ortalama -5 ms, sapma 25 ms"));
+              QString::fromUtf8("Birlikte Çal: 3 nota · tutan 2, kaçan 1, yanlış basış 0 · ortalama -5 ms, sapma 25 ms"));
     EXPECT_EQ(playedCodes(), std::vector<int>({5, 6})); // only the user's
 }
 
