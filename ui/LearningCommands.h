@@ -38,7 +38,7 @@ public:
     LearningCommands(MainWindow &window, MetronomeSink *metronome);
     ~LearningCommands() override;
 
-    // The "Metronom" and "Öğren" submenus, into the window's menu.
+    // The "Metronom" and "Öğren" submenus, at the end of `menu`.
     void buildEntries(QMenu *menu);
     // After the settings are loaded: the usul, tempo, count-in and switch.
     void applySettings();

@@ -76,8 +76,10 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(m_keys);
-    // The model listens to the note list, which goes before the widgets do.
+    // The model and the learning commands listen to the note list, which
+    // goes before the widgets do.
     delete m_listModel;
+    delete m_learning;
 }
 
 void MainWindow::guarded(const std::function<void()> &command)

@@ -84,7 +84,8 @@ void buildWindowMenu(MainWindow &w)
     c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506,
                [&playback] { playback.stopRecording(); });
     playback.buildPlayingEntries(run);
-    w.learning().buildEntries(m);
+    // At the run menu's end: the entries before them keep their places.
+    w.learning().buildEntries(run);
     m->addSeparator();
     QMenu *file = sub(m, "menu-file", QStringLiteral("Dosya"), -1);
     c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [&document] { document.newList(); });

@@ -79,7 +79,7 @@ QStringList expectedHelpLines()
         u8s("kadar baştan başlar. İşaret yoksa bütün liste döner."),
         u8s(""),
         // The metronome and the learning modes (not in the original help text).
-        u8s("Metronom ve Usul"),
+        u8s("Yürüt -> Metronom"),
         QString(44, QLatin1Char('-')),
         u8s("Metronom (Ctrl+M) -> seçili usulü düm, tek ve ke vuruşlarıyla çalar; serbest çalarken, kayıtta,"),
         u8s("listeyi çalarken ve öğrenirken de çalar. Liste, döngü ve öğrenme bir usul devrinin başında başlar."),
@@ -92,7 +92,7 @@ QStringList expectedHelpLines()
         u8s("ilk notanın zamanı sayımın bitişinden ölçülür. Sayım sırasında basılan nota çalar, kaydedilmez."),
         u8s("Ses dosyası olarak kaydederken metronom açıksa vuruşlar da dosyaya girer."),
         u8s(""),
-        u8s("Öğren"),
+        u8s("Yürüt -> Öğren"),
         QString(44, QLatin1Char('-')),
         u8s("Adım Adım Öğren (Ctrl+Shift+F9) -> seçili satırdan (döngü işaretleri varsa onların arasından)"),
         u8s("sıradaki notanın düğmesi kendi renginde yanar ve tuşu üstünde yazar. Doğru tuş çalar ve"),
