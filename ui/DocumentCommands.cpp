@@ -13,6 +13,7 @@
 #include "ui/CommandMap.h"
 #include "ui/Dialogs.h"
 #include "ui/LearningCommands.h"
+#include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ViewCommands.h"
 #include "ui/NoteListView.h"
@@ -245,7 +246,7 @@ void DocumentCommands::saveSound()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
     saveSoundFile(m_w.notes(), fileName, soundFormatOf(fileName).value_or(SoundFormat::Wav), m_w.tuning(),
-                  m_w.learning().exportPlan());
+                  m_w.learning().metronome().exportPlan());
     m_w.focusList();
 }
 

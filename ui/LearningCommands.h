@@ -1,13 +1,12 @@
 #pragma once
-// Learning a tune and keeping time: the usul metronome (its usul, tempo,
-// volume and count-in, on or off), recording after a count-in, the two
-// learning modes ("Adım Adım Öğren", "Birlikte Çal") with the next note's
-// button lit and its key shown, and what is set shown on the pad while
-// nothing plays. The sessions themselves live in music/.
+// Learning a tune: the two learning modes ("Adım Adım Öğren", "Birlikte Çal")
+// with the next note's button lit and its key shown, a looped passage that
+// gets faster round by round, the metronome (MetronomeCommands) that keeps
+// time for all of it, and what is set shown on the pad while nothing plays.
+// The sessions themselves live in music/.
 #include "base/Color.h"
 #include "document/NoteList.h"
 #include "music/Lesson.h"
-#include "music/Metronome.h"
 
 #include <QList>
 #include <QObject>
@@ -22,6 +21,8 @@ class QMenu;
 namespace sev {
 
 class MainWindow;
+class MetronomeCommands;
+class MetronomeSink;
 class PadButton;
 
 class LearningCommands : public QObject, private TimedLessonHost, private NoteListListener {
@@ -29,48 +30,26 @@ class LearningCommands : public QObject, private TimedLessonHost, private NoteLi
 public:
     // The colour of the button of the note a lesson waits for.
     static constexpr TColor LitColour = rgbColor(0xFF, 0xA0, 0x33); // amber
-    // How far ahead of its first unit a metronome is started: the plan
-    // reaches the engine before the first stroke's frame is mixed.
-    static constexpr Duration StartLead = std::chrono::milliseconds(60);
     // Without a metronome, "Birlikte Çal" starts this long after the command.
     static constexpr Duration ReadyTime = std::chrono::seconds(2);
 
     LearningCommands(MainWindow &window, MetronomeSink *metronome);
     ~LearningCommands() override;
 
+    MetronomeCommands &metronome() { return *m_metronome; }
+
     // The "Metronom" and "Öğren" submenus, at the end of `menu`.
     void buildEntries(QMenu *menu);
-    // After the settings are loaded: the usul, tempo, count-in and switch.
+    // After the settings are loaded.
     void applySettings();
 
-    // ---- metronome
-    void setMetronomeOn(bool on);
-    bool metronomeOn() const { return m_on; }
-    void toggleMetronome() { setMetronomeOn(!m_on); }
-    void setUsul(int usul);
-    int usul() const { return m_usul; }
-    void setTempo(int tempo);
-    int tempo() const { return m_tempo; }
-    void askTempo();
-    void setCountIn(int cycles);
-    int countIn() const { return m_countIn; }
-    void setVolume(int percent);
     void setLoopSpeedUp(int points);
     void setPlayAlong(bool on);
-    // The plan the metronome runs (or would run) now.
-    const MetronomePlan &plan() const { return m_plan; }
-    // The plan a sound export carries: the metronome as set, from the tune's start.
-    MetronomePlan exportPlan() const;
 
-    // ---- starts on the cycle
     // Before playback starts: false when a lesson runs (no playback then);
     // otherwise puts the first note on a new cycle of a running metronome.
     bool beforePlayback();
-    // "Sayarak Kayda Başla": the metronome counts in, then the recording's
-    // first note may come; its pause counts from the count-in's end.
-    void startCountInRecording();
 
-    // ---- lessons
     void startStepLesson();
     void startTimedLesson();
     void stopLesson();
@@ -83,14 +62,10 @@ public:
     // The lit button's note (-1: none).
     int litNote() const { return m_lit; }
 
-    // ---- what is set
     QLabel *indicator() const { return m_indicator; }
     void updateIndicator();
 
 private:
-    void sendPlan();
-    void restartMetronome(TimePoint start);
-    void saveToState();
     void updateEntries();
     std::optional<std::vector<LessonNote>> lessonPassage();
     void light(const LessonNote &note);
@@ -110,13 +85,7 @@ private:
     void marksChanged() override { updateIndicator(); }
 
     MainWindow &m_w;
-    MetronomeSink *m_sink;
-    MetronomePlan m_plan;
-    bool m_on = false;
-    int m_usul = DefaultUsul;
-    int m_tempo = DefaultTempo;
-    int m_countIn = 0;
-    int m_volume = 60;
+    MetronomeCommands *m_metronome; // owned through the window
     int m_speedUp = 0;
     bool m_playAlong = true;
 
@@ -127,9 +96,8 @@ private:
     QString m_litWasText;
 
     QLabel *m_indicator = nullptr;
-    QAction *m_onEntry = nullptr;
     QAction *m_playAlongEntry = nullptr;
-    QList<QAction *> m_usulEntries, m_countInEntries, m_volumeEntries, m_speedUpEntries;
+    QList<QAction *> m_speedUpEntries;
 };
 
 } // namespace sev

@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/LearningCommands.h"
+#include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
 #include "ui/PlaybackCommands.h"
@@ -188,10 +189,10 @@ protected:
 
 TEST_F(LearningWithMetronome, TheStoredMetronomeRunsFromStartAndShowsWhileIdle)
 {
-    EXPECT_TRUE(learning().metronomeOn());
-    EXPECT_EQ(learning().usul(), usulIndex("turk_aksagi"));
-    EXPECT_EQ(learning().tempo(), 150);
-    EXPECT_EQ(learning().countIn(), 2);
+    EXPECT_TRUE(learning().metronome().on());
+    EXPECT_EQ(learning().metronome().usul(), usulIndex("turk_aksagi"));
+    EXPECT_EQ(learning().metronome().tempo(), 150);
+    EXPECT_EQ(learning().metronome().countIn(), 2);
     ASSERT_FALSE(metronome->plans.empty());
     EXPECT_TRUE(metronome->plans.back().on);
     EXPECT_EQ(metronome->plans.back().tempo, 150);
@@ -208,7 +209,7 @@ TEST_F(LearningWithMetronome, TheCountInDelaysTheFirstRecordedPausesReference)
     run("menu-count-in-record");
     EXPECT_TRUE(form->ui().autoRecord->isChecked());
     const MetronomePlan plan = metronome->plans.back();
-    EXPECT_EQ(plan.start, clock.t + LearningCommands::StartLead);
+    EXPECT_EQ(plan.start, clock.t + MetronomeCommands::StartLead);
     const TimePoint reference = plan.start + seconds(4); // two cycles of 2 s
     clock.t = reference - milliseconds(300);
     press(Qt::Key_H); // in the count-in: sounds, not recorded
@@ -241,8 +242,8 @@ TEST_F(Learning, ABadStoredUsulMeansTheDefaultAndTheMetronomeOff)
         s.Usul = QStringLiteral("Vals 3/4");
         s.Metronome = true;
     });
-    EXPECT_FALSE(learning().metronomeOn());
-    EXPECT_EQ(learning().usul(), DefaultUsul);
+    EXPECT_FALSE(learning().metronome().on());
+    EXPECT_EQ(learning().metronome().usul(), DefaultUsul);
     EXPECT_EQ(form->ownState().Usul, QStringLiteral("Aksak 9/8"));
 }
 
@@ -265,20 +266,20 @@ TEST_F(Learning, ASpeedKeptFromTheLastRunShowsBeforePlaybackStarts)
 TEST_F(Learning, TheUsulMenuTicksTheChoiceAndTheTempoStaysInRange)
 {
     run("menu-usul-curcuna");
-    EXPECT_EQ(learning().usul(), usulIndex("curcuna"));
+    EXPECT_EQ(learning().metronome().usul(), usulIndex("curcuna"));
     EXPECT_TRUE(entry("menu-usul-curcuna")->isChecked());
     EXPECT_FALSE(entry("menu-usul-aksak")->isChecked());
     EXPECT_EQ(form->ownState().Usul, QStringLiteral("Curcuna 10/8"));
     dialogs.inputAnswers = {QStringLiteral("301"), QStringLiteral("296")};
     run("menu-tempo");
-    EXPECT_EQ(learning().tempo(), DefaultTempo); // refused
+    EXPECT_EQ(learning().metronome().tempo(), DefaultTempo); // refused
     ASSERT_EQ(dialogs.messages.size(), 1u);
     run("menu-tempo");
-    EXPECT_EQ(learning().tempo(), 296);
+    EXPECT_EQ(learning().metronome().tempo(), 296);
     run("menu-tempo-up");
-    EXPECT_EQ(learning().tempo(), 300);
+    EXPECT_EQ(learning().metronome().tempo(), 300);
     run("menu-tempo-up");
-    EXPECT_EQ(learning().tempo(), 300);
+    EXPECT_EQ(learning().metronome().tempo(), 300);
     EXPECT_EQ(form->ownState().Tempo, 300);
 }
 
