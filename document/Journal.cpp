@@ -119,6 +119,7 @@ public:
         }
         return std::move(m_b);
     }
+    // (frameJournalRecord below frames a payload the same way.)
 
 private:
     QByteArray m_b;
@@ -417,6 +418,19 @@ QByteArray journalFileMark()
     return QByteArray(kMark, sizeof kMark);
 }
 
+QByteArray frameJournalRecord(QByteArrayView payload)
+{
+    QByteArray b(8, '\0');
+    b.append(payload);
+    const std::uint32_t len = std::uint32_t(payload.size());
+    const std::uint32_t sum = crc32(payload.data(), std::size_t(payload.size()));
+    for (int i = 0; i < 4; ++i) {
+        b[i] = char((len >> (8 * i)) & 0xFF);
+        b[4 + i] = char((sum >> (8 * i)) & 0xFF);
+    }
+    return b;
+}
+
 RecoveredWork replayJournal(QByteArrayView bytes)
 {
     RecoveredWork w;
@@ -461,17 +475,16 @@ RecoveredWork replayJournal(QByteArrayView bytes)
 DocumentJournal::DocumentJournal(NoteList &list, EditHistory &history, std::unique_ptr<JournalWriter> writer)
     : m_list(list), m_history(history), m_writer(std::move(writer))
 {
-    if (!m_writer)
-        return;
     m_bytes = journalFileMark().size();
     m_list.addListener(this);
     m_history.setLog(this);
+    m_attached = true;
     writeSnapshot(false);
 }
 
 DocumentJournal::~DocumentJournal()
 {
-    if (!m_writer)
+    if (!m_attached)
         return;
     m_history.setLog(nullptr);
     m_list.removeListener(this);
@@ -537,6 +550,7 @@ void DocumentJournal::fileOpened(const QString &fileName)
 {
     m_fileName = fileName;
     put(Out(Type::FileOpened).u8(encodingByte(m_list)).str(fileName).done());
+    changed();
 }
 
 void DocumentJournal::fileSaved(const QString &fileName)
@@ -544,6 +558,7 @@ void DocumentJournal::fileSaved(const QString &fileName)
     m_fileName = fileName;
     m_history.markSaved();
     put(Out(Type::FileSaved).u8(encodingByte(m_list)).str(fileName).done());
+    changed();
 }
 
 void DocumentJournal::selectionChanged(qsizetype row)
@@ -572,6 +587,7 @@ void DocumentJournal::restore(const RecoveredWork &work)
     if (work.modified)
         m_history.markModified();
     writeSnapshot(true);
+    changed();
 }
 
 void DocumentJournal::flush()
@@ -584,8 +600,6 @@ void DocumentJournal::discard()
 {
     if (!m_writer)
         return;
-    m_history.setLog(nullptr);
-    m_list.removeListener(this);
     m_writer->removeFiles();
     m_writer.reset();
 }
@@ -599,6 +613,7 @@ void DocumentJournal::listReset()
     m_fileName.clear();
     m_selection = -1;
     writeSnapshot(true);
+    changed();
 }
 
 void DocumentJournal::marksChanged()
@@ -686,6 +701,7 @@ void DocumentJournal::selectionSet(qsizetype selection, qsizetype position)
 void DocumentJournal::modifiedChanged(bool modified)
 {
     put(Out(Type::Modified).u8(modified ? 1 : 0).done());
+    changed();
 }
 
 } // namespace sev

@@ -22,6 +22,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace sev {
@@ -45,6 +46,9 @@ RecoveredWork replayJournal(QByteArrayView bytes);
 
 // The first bytes of every journal file.
 QByteArray journalFileMark();
+// One record as it stands in the file: the payload (its type byte and its
+// fields) framed with its length and checksum.
+QByteArray frameJournalRecord(QByteArrayView payload);
 
 // Keeps a journal of one document: listens to the list (New, Open, marks)
 // and to the edit history (every change), and hands the records to the
@@ -53,7 +57,8 @@ QByteArray journalFileMark();
 class DocumentJournal final : public EditLog, private NoteListListener {
 public:
     // Starts with a snapshot of the list as it is. `writer` may be null
-    // (no journal could be started): then nothing is kept.
+    // (no journal could be started): then nothing is written, and the file
+    // name and the unsaved state are kept all the same.
     DocumentJournal(NoteList &list, EditHistory &history, std::unique_ptr<JournalWriter> writer);
     ~DocumentJournal() override;
     DocumentJournal(const DocumentJournal &) = delete;
@@ -69,6 +74,8 @@ public:
     void fileSaved(const QString &fileName);
     void selectionChanged(qsizetype row);
     const QString &fileName() const { return m_fileName; }
+    // Told when the file name or the unsaved state changed.
+    void setChangedCallback(std::function<void()> changed) { m_changed = std::move(changed); }
     qsizetype selection() const { return m_selection; }
 
     // Work brought back from another journal: the lists, marks, selection,
@@ -114,6 +121,7 @@ private:
     void marksChanged() override;
 
     void put(QByteArray record);
+    void changed() { if (m_changed) m_changed(); }
     QByteArray snapshotRecord() const;
     void writeSnapshot(bool wholeFile);
 
@@ -128,6 +136,8 @@ private:
     int m_snapshots = 0;
     bool m_rewriteDue = false;
     bool m_restoring = false;
+    bool m_attached = false;
+    std::function<void()> m_changed;
 };
 
 } // namespace sev
