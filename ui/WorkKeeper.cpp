@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QWidget>
 
 namespace sev {
 
@@ -30,7 +31,8 @@ QString saveQuestion()
 }
 
 WorkKeeper::WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks)
-    : m_list(list), m_history(history), m_hooks(std::move(hooks))
+    : m_list(list), m_history(history), m_hooks(std::move(hooks)),
+      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString())
 {
     std::unique_ptr<JournalWriter> writer;
     if (!journalFolder.isEmpty())
@@ -123,8 +125,18 @@ void WorkKeeper::selectionChanged(qsizetype row)
 
 void WorkKeeper::refreshTitle()
 {
-    if (m_hooks.showTitle)
-        m_hooks.showTitle(m_journal->fileName(), m_history.isModified());
+    if (!m_hooks.owner)
+        return;
+    QString title = m_baseTitle;
+    const QString &file = m_journal->fileName();
+    if (!file.isEmpty()) {
+        // The program's name and version stay first, the file takes the web address's place.
+        const qsizetype dash = title.indexOf(QStringLiteral(" - "));
+        title = (dash >= 0 ? title.left(dash) : title) + QStringLiteral(" - ") + QFileInfo(file).fileName();
+    }
+    if (m_history.isModified())
+        title += QStringLiteral(" *");
+    m_hooks.owner->setWindowTitle(title);
 }
 
 void WorkKeeper::closingNormally()

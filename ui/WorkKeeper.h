@@ -22,9 +22,6 @@ public:
         QWidget *owner = nullptr;
         // Runs Save as its command does (the dialog included).
         std::function<void()> save;
-        // The window's title, given the file name ("" for none) and whether
-        // there are unsaved changes.
-        std::function<void(const QString &fileName, bool modified)> showTitle;
         // After work was brought back: the view's selection, a status text.
         std::function<void(qsizetype row)> select;
         std::function<void(const QString &text)> showStatus;
@@ -53,7 +50,10 @@ public:
     const QString &fileName() const;
     // The view's selected line.
     void selectionChanged(qsizetype row);
-    // The list's unsaved state changed (or the file name did): the title follows.
+    // The list's unsaved state changed (or the file name did): the owner's
+    // title follows. "Sevrinto v3.3 - <web address>" becomes
+    // "Sevrinto v3.3 - <file name>" while a file is open, and " *" marks
+    // unsaved changes.
     void refreshTitle();
 
     // The program closes normally, its work saved or thrown away: its journal goes.
@@ -65,6 +65,7 @@ private:
     NoteList &m_list;
     EditHistory &m_history;
     Hooks m_hooks;
+    QString m_baseTitle;
     std::unique_ptr<DocumentJournal> m_journal;
 };
 

@@ -20,6 +20,8 @@ struct AskedChoice {
     QString title;
     QStringList buttons;
     sev::MsgIcon icon;
+    int defaultButton;
+    int escape;
 };
 
 class ScriptedDialogs : public sev::Dialogs {
@@ -92,8 +94,7 @@ public:
     int askChoice(QWidget *, const QString &text, const QString &title, const QStringList &buttons,
                   int defaultButton, int escape, sev::MsgIcon icon) override
     {
-        (void)defaultButton;
-        choiceQuestions.push_back({text, title, buttons, icon});
+        choiceQuestions.push_back({text, title, buttons, icon, defaultButton, escape});
         if (choiceAnswers.empty())
             return escape;
         const int r = choiceAnswers.front();

@@ -32,6 +32,7 @@ protected:
         o.sound = &sink;
         o.clock = &clock;
         o.loop = &loop;
+        o.journalFolder = journalFolder;
         form = std::make_unique<sev::MainWindow>(o);
         loop.runTimerAction = [this](const std::function<void()> &a) { sev::runCommand(form.get(), a); };
         if (loadSettings)
@@ -55,6 +56,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString journalFolder; // the window keeps no journal unless a test gives it one
     FakeClock clock;
     FakeLoop loop{clock};
     RecordingSink sink;
