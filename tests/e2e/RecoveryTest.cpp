@@ -186,8 +186,24 @@ TEST_F(UnderWindowManager, KilledWhileRecordingItsWorkComesBackUpToASecondBefore
             QThread::msleep(300);
         }
 
-        if (run > runs)
+        if (run > runs) {
+            // Recorded again and closed: asked whether to save, not saved,
+            // and the journal goes with a normal end.
+            ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
+            ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("a")}));
+            QThread::msleep(300);
+            ASSERT_TRUE(p.menu({QStringLiteral("Up"), QStringLiteral("Return")}, &why)) << why.toStdString();
+            const QString question = p.waitForWindow(QStringLiteral("^UYARI$"), 5000);
+            ASSERT_FALSE(question.isEmpty()) << "closing with a note not saved asked nothing";
+            ASSERT_TRUE(p.focus(question));
+            ASSERT_TRUE(p.xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("key"), QStringLiteral("space")}).ok());
+            ASSERT_TRUE(p.waitForExit(10000));
+            EXPECT_EQ(p.exitCode(), 0);
+            const QDir state(path(QStringLiteral("user/home/.local/state/Sevrinto")));
+            EXPECT_TRUE(state.entryList({QStringLiteral("*.sevj")}, QDir::Files).isEmpty())
+                << state.entryList(QDir::Files).join(u' ').toStdString();
             break;
+        }
 
         // Record with now and then an undo, and die at a random moment.
         ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
