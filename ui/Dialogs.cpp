@@ -89,6 +89,9 @@ int QtDialogs::askChoice(QWidget *owner, const QString &text, const QString &tit
     QList<QPushButton *> pushed;
     for (const QString &b : buttons)
         pushed.append(box.addButton(b, QMessageBox::ActionRole));
+    // Tab goes from button to button in the order given.
+    for (qsizetype i = 1; i < pushed.size(); ++i)
+        QWidget::setTabOrder(pushed[i - 1], pushed[i]);
     if (defaultButton >= 0 && defaultButton < pushed.size())
         box.setDefaultButton(pushed[defaultButton]);
     if (escape >= 0 && escape < pushed.size())

@@ -179,11 +179,16 @@ TEST_F(UnderWindowManager, KilledWhileRecordingItsWorkComesBackUpToASecondBefore
             exactUpTo = base.size();
         }
         if (!lastFile.isEmpty()) {
+            // Opened under a name of its own, so that the title tells when
+            // the open is done (notes played before it would go with it).
+            const QString opened = path(QStringLiteral("opened%1.znl").arg(run));
+            ASSERT_TRUE(QFile::copy(lastFile, opened));
             ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("ctrl+o")}));
             const QString dialog = p.waitForWindow(QString::fromUtf8("^Aç"));
             ASSERT_FALSE(dialog.isEmpty()) << "no open dialog";
-            ASSERT_TRUE(p.typeIntoDialog(dialog, lastFile));
-            QThread::msleep(300);
+            ASSERT_TRUE(p.typeIntoDialog(dialog, opened));
+            ASSERT_FALSE(p.waitForWindow(QStringLiteral("^Sevrinto v3\\.3 - opened%1\\.znl$").arg(run)).isEmpty())
+                << "the saved list did not open";
         }
 
         if (run > runs) {
@@ -192,6 +197,7 @@ TEST_F(UnderWindowManager, KilledWhileRecordingItsWorkComesBackUpToASecondBefore
             ASSERT_TRUE(p.click(AutoRecordX, AutoRecordY));
             ASSERT_TRUE(p.keys({QStringLiteral("key"), QStringLiteral("a")}));
             QThread::msleep(300);
+            ASSERT_TRUE(p.click(StatusX, StatusY)); // ends the recording
             ASSERT_TRUE(p.menu({QStringLiteral("Up"), QStringLiteral("Return")}, &why)) << why.toStdString();
             const QString question = p.waitForWindow(QStringLiteral("^UYARI$"), 5000);
             ASSERT_FALSE(question.isEmpty()) << "closing with a note not saved asked nothing";
