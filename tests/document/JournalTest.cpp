@@ -260,10 +260,12 @@ TEST(Journal, AGrownJournalIsRewrittenAsOneSnapshotAndStillReplaysTheSame)
     r.history.beginShiftAll(PauseShift::Add, StepSource([] { return 3; }));
     int lines = 0;
     r.history.advanceShiftAll([&] { return ++lines == 40; });
-    for (int i = 0; i < 30; ++i)
-        r.list.setStartMark(i);
+    const int before = r.journal->snapshots();
+    for (int i = 0; i < 400; ++i)
+        r.list.setStartMark(i % 2);
     while (r.history.advanceShiftAll()) {
     }
+    EXPECT_GT(r.journal->snapshots(), before); // the rewrite did fall due
     EXPECT_EQ(stateOf(r.replay()), r.live());
 }
 
