@@ -199,6 +199,14 @@ TEST_F(Work, WorkLeftInAJournalComesBackWithItsListsSelectionFileAndUnsavedState
 {
     leaveJournal(journalFolder, path("a.znl"), false);
     ASSERT_EQ(journals().size(), 2u); // the window's own and the one left
+    // The power went while a record was being written: its first bytes are there.
+    for (const QString &name : journals()) {
+        QFile f(journalFolder + QLatin1Char('/') + name);
+        if (f.size() > 100) { // not the window's own, which holds an empty list
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("\x20\x00\x00", 3);
+        }
+    }
     dialogs.choiceAnswers.push_back(Restore);
     form->work().offerRecovery();
 
@@ -219,6 +227,8 @@ TEST_F(Work, WorkLeftInAJournalComesBackWithItsListsSelectionFileAndUnsavedState
     EXPECT_EQ(form->ui().noteListView->selectedIndex(), 2);
     EXPECT_TRUE(form->history().isModified());
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - a.znl *")));
+    EXPECT_EQ(form->statusText(),
+              QString::fromUtf8("Çalışma geri yüklendi; kaydın son 3 baytı yarım kaldığından okunamadı."));
     // Only this window's journal is left, and it holds the work now.
     ASSERT_EQ(journals().size(), 1u);
     form->work().journal().flush();
