@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -185,13 +186,16 @@ int main(int argc, char **argv)
     if (form.history().shiftAllRunning()) {
         // A long walk gives the window a turn between its pieces; it ends on
         // the event loop.
+        // A loop of its own: quitting the application would close the
+        // window, which now asks about the changed list.
+        QEventLoop wait;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&form] {
+        QObject::connect(&poll, &QTimer::timeout, [&form, &wait] {
             if (!form.history().shiftAllRunning())
-                QCoreApplication::quit();
+                wait.quit();
         });
         poll.start(1);
-        QCoreApplication::exec();
+        wait.exec();
     }
     const double walkS = t.nsecsElapsed() / 1e9;
     if (list.noteLine(lines - 1).isEmpty() || list.noteLine(0) == firstBefore)
