@@ -2,6 +2,7 @@
 
 #include "audio/AudioOutput.h"
 #include "base/Error.h"
+#include "document/JournalWriter.h"
 #include "settings/KeyFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -20,6 +21,9 @@
 #include "ui/HelpWindow.h"
 #include "ui/AboutBox.h"
 #include "ui/TuningDialog.h"
+#include "ui/WorkKeeper.h"
+
+#include <QTimer>
 
 namespace sev {
 
@@ -30,6 +34,7 @@ Program::Program(const Options &options)
     fo.sound = options.sound;
     fo.metronome = options.audio;
     fo.arguments = options.arguments;
+    fo.journalFolder = journalFolder();
     m_form = std::make_unique<MainWindow>(fo);
     MainWindow *form = m_form.get();
     // The slots handle their own errors: an error must not travel through
@@ -58,6 +63,9 @@ Program::Program(const Options &options)
     // settings load proper comes after the open and takes the same tuning).
     form->ownState().NoteTuning = readTuning(*m_store);
     form->startUp();
+    // Work a program that ended without saving left behind is offered once
+    // the window is up.
+    QTimer::singleShot(0, form, [form] { runCommand(form, [form] { form->work().offerRecovery(); }); });
     applySoundSettings();
 
     const QString keyPath = options.keyFilePath.isEmpty()

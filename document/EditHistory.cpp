@@ -14,6 +14,83 @@ EditHistory::~EditHistory()
     m_list.removeListener(this);
 }
 
+void shiftPausesAsTaken(NoteList &list, PauseShift shift, qsizetype lines, const StepRuns &amounts)
+{
+    StepRuns::Reader amount(amounts);
+    for (qsizetype k = 0; k < lines; ++k) {
+        const NoteLine line(list.noteLineAt(k));
+        list.setNoteLine(k, line.withPause(shiftedPause(line.pause(), shift, amount.at(k))));
+    }
+}
+
+void replaceDifferingLines(NoteList &list, const QList<QString> &noteLines)
+{
+    for (qsizetype k = 0; k < noteLines.size() && k < list.count(); ++k) {
+        if (list.noteLine(k) == noteLines[k])
+            continue;
+        list.setNoteLine(k, noteLines[k]);
+        list.setDisplayLine(k, displayLineOf(noteLines[k]));
+    }
+}
+
+void EditHistory::setLog(EditLog *log)
+{
+    m_log = log;
+    m_toldModified = isModified();
+}
+
+qsizetype EditHistory::progressOf(const Step &step) const
+{
+    switch (step.kind) {
+    case Kind::Run:
+        return &step == m_open.get() ? m_list.count() - step.index : step.notes.size();
+    case Kind::Walk:
+        return step.before ? step.before->size() : 0;
+    default:
+        return 0;
+    }
+}
+
+EditHistory::StateKey EditHistory::stateKey() const
+{
+    if (m_open)
+        return {m_open->id, progressOf(*m_open)};
+    if (!m_undo.empty())
+        return {m_undo.back()->id, progressOf(*m_undo.back())};
+    return {m_floorId, 0};
+}
+
+bool EditHistory::isModified() const
+{
+    return !(stateKey() == m_saved);
+}
+
+void EditHistory::markSaved()
+{
+    m_saved = stateKey();
+    changed();
+}
+
+void EditHistory::markModified()
+{
+    // No state ever has id 0 with progress -1.
+    m_saved = {0, -1};
+    changed();
+}
+
+void EditHistory::changed()
+{
+    if (m_log) {
+        const bool modified = isModified();
+        if (modified != m_toldModified) {
+            m_toldModified = modified;
+            m_log->modifiedChanged(modified);
+        }
+    }
+    if (m_changed)
+        m_changed();
+}
+
 void EditHistory::setSelectionAccess(std::function<qsizetype()> get, std::function<void(qsizetype)> set)
 {
     m_getSelection = std::move(get);
@@ -69,14 +146,17 @@ void EditHistory::push(std::unique_ptr<Step> step)
 {
     m_redo.clear();
     m_undo.push_back(std::move(step));
-    if (m_undo.size() > MaxSteps)
+    if (m_undo.size() > MaxSteps) {
+        m_floorId = m_undo.front()->id;
         m_undo.erase(m_undo.begin());
+    }
     // Walks over long lists are a few megabytes each: the oldest give way.
     std::size_t total = 0;
     for (const auto &s : m_undo)
         total += s->bytes();
     while (m_undo.size() > 1 && total > m_byteBudget) {
         total -= m_undo.front()->bytes();
+        m_floorId = m_undo.front()->id;
         m_undo.erase(m_undo.begin());
     }
     changed();
@@ -96,6 +176,10 @@ void EditHistory::closeOpen()
     }
     finish(*step);
     const bool empty = step->kind == Kind::Run ? step->notes.isEmpty() : step->before->size() == 0;
+    if (!empty && step->kind == Kind::Walk && m_log) {
+        m_log->pausesShifted(step->shift, step->before->size(), step->amounts);
+        m_log->selectionSet(step->selAfter, step->posAfter); // a walk moves the position line by line
+    }
     if (!empty)
         push(std::move(step));
 }
@@ -109,6 +193,8 @@ void EditHistory::appendRecorded(const QString &noteLine, const QString &display
         m_open = std::move(step);
     }
     m_list.append(noteLine, displayLine);
+    if (m_log)
+        m_log->appended(noteLine, displayLine);
     changed();
 }
 
@@ -121,6 +207,8 @@ void EditHistory::applyChange(qsizetype k, const QString &item)
     step->index = k;
     step->notes = {oldNote, m_list.noteLine(k)};
     step->display = {oldDisplay, m_list.displayLine(k)};
+    if (m_log)
+        m_log->lineSet(k, step->notes[1], step->display[1]);
     finish(*step);
     push(std::move(step));
 }
@@ -131,6 +219,8 @@ void EditHistory::deleteLine(qsizetype k)
     const QString display = m_list.displayLineAt(k);
     std::unique_ptr<Step> step = begin(Kind::Delete);
     sev::deleteLine(m_list, k);
+    if (m_log)
+        m_log->lineRemoved(k);
     step->index = k;
     step->notes = {note};
     step->display = {display};
@@ -226,8 +316,13 @@ void EditHistory::resetAllPauses()
     step->before = std::make_unique<PauseColumn>();
     sev::resetAllPauses(m_list, step->before.get());
     finish(*step);
-    if (step->before->size() > 0)
+    if (step->before->size() > 0) {
+        if (m_log) {
+            m_log->pausesReset();
+            m_log->selectionSet(step->selAfter, step->posAfter);
+        }
         push(std::move(step));
+    }
 }
 
 void EditHistory::retune(const QList<QString> &noteLines, const Tuning &before, const Tuning &after)
@@ -244,12 +339,9 @@ void EditHistory::retune(const QList<QString> &noteLines, const Tuning &before, 
 
 void EditHistory::setLines(const QList<QString> &lines)
 {
-    for (qsizetype k = 0; k < lines.size() && k < m_list.count(); ++k) {
-        if (m_list.noteLine(k) == lines[k])
-            continue;
-        m_list.setNoteLine(k, lines[k]);
-        m_list.setDisplayLine(k, displayLineOf(lines[k]));
-    }
+    replaceDifferingLines(m_list, lines);
+    if (m_log)
+        m_log->linesReplaced(lines);
 }
 
 void EditHistory::undoStep(Step &step)
@@ -257,17 +349,25 @@ void EditHistory::undoStep(Step &step)
     switch (step.kind) {
     case Kind::Run:
         m_list.removeTail(step.index);
+        if (m_log)
+            m_log->tailRemoved(step.index);
         break;
     case Kind::Change:
         m_list.setDisplayLine(step.index, step.display[0]);
         m_list.setNoteLine(step.index, step.notes[0]);
+        if (m_log)
+            m_log->lineSet(step.index, step.notes[0], step.display[0]);
         break;
     case Kind::Delete:
         m_list.insertAt(step.index, step.notes[0], step.display[0]);
+        if (m_log)
+            m_log->lineInserted(step.index, step.notes[0], step.display[0]);
         break;
     case Kind::Walk:
     case Kind::Reset:
         step.before->restore(m_list);
+        if (m_log)
+            m_log->pausesRestored(*step.before);
         break;
     case Kind::Retune:
         setLines(step.notes);
@@ -282,27 +382,31 @@ void EditHistory::redoStep(Step &step)
     switch (step.kind) {
     case Kind::Run:
         m_list.appendLines(step.notes, step.display);
+        if (m_log)
+            m_log->linesAppended(step.notes, step.display);
         break;
     case Kind::Change:
         m_list.setDisplayLine(step.index, step.display[1]);
         m_list.setNoteLine(step.index, step.notes[1]);
+        if (m_log)
+            m_log->lineSet(step.index, step.notes[1], step.display[1]);
         break;
     case Kind::Delete:
         m_list.removeAt(step.index);
+        if (m_log)
+            m_log->lineRemoved(step.index);
         break;
-    case Kind::Walk: {
+    case Kind::Walk:
         // The same rewrite as the walk did, over the lines it reached, each
         // with the step it took then.
-        const qsizetype n = step.before->size();
-        StepRuns::Reader amount(step.amounts);
-        for (qsizetype k = 0; k < n; ++k) {
-            const NoteLine line(m_list.noteLine(k));
-            m_list.setNoteLine(k, line.withPause(shiftedPause(line.pause(), step.shift, amount.at(k))));
-        }
+        shiftPausesAsTaken(m_list, step.shift, step.before->size(), step.amounts);
+        if (m_log)
+            m_log->pausesShifted(step.shift, step.before->size(), step.amounts);
         break;
-    }
     case Kind::Reset:
         sev::resetAllPauses(m_list);
+        if (m_log)
+            m_log->pausesReset();
         break;
     case Kind::Retune:
         setLines(step.after);
@@ -326,6 +430,8 @@ bool EditHistory::undo()
     if (m_setSelection)
         m_setSelection(step->selBefore);
     m_list.setPosition(step->posBefore);
+    if (m_log)
+        m_log->selectionSet(step->selBefore, m_list.position());
     m_redo.push_back(std::move(step));
     changed();
     return true;
@@ -345,6 +451,8 @@ bool EditHistory::redo()
     if (m_setSelection)
         m_setSelection(step->selAfter);
     m_list.setPosition(step->posAfter);
+    if (m_log)
+        m_log->selectionSet(step->selAfter, m_list.position());
     m_undo.push_back(std::move(step));
     changed();
     return true;
@@ -359,6 +467,9 @@ void EditHistory::clear()
     m_open.reset();
     m_undo.clear();
     m_redo.clear();
+    // A fresh history starts at a fresh list: nothing in it is unsaved.
+    m_floorId = 0;
+    m_saved = {};
     changed();
 }
 

@@ -23,6 +23,37 @@
 
 namespace sev {
 
+// Told of every change made through the history as what it did to the two
+// lists (not as the command that asked for it), so that a copy of the lists
+// that is told the same ends up the same: undo and redo are told as the
+// lines they put back or take away.
+class EditLog {
+public:
+    virtual ~EditLog() = default;
+    virtual void appended(const QString &noteLine, const QString &displayLine) = 0;
+    virtual void lineSet(qsizetype k, const QString &noteLine, const QString &displayLine) = 0;
+    virtual void lineRemoved(qsizetype k) = 0;
+    virtual void lineInserted(qsizetype k, const QString &noteLine, const QString &displayLine) = 0;
+    virtual void tailRemoved(qsizetype first) = 0;
+    virtual void linesAppended(const QList<QString> &noteLines, const QList<QString> &displayLines) = 0;
+    // Lines 0..lines-1 had their pauses shifted, line k by amounts' step at k.
+    virtual void pausesShifted(PauseShift shift, qsizetype lines, const StepRuns &amounts) = 0;
+    virtual void pausesReset() = 0;
+    virtual void pausesRestored(const PauseColumn &column) = 0;
+    // Every line that differs from `noteLines` became it (with its display line).
+    virtual void linesReplaced(const QList<QString> &noteLines) = 0;
+    // Undo and redo put the selection and the position back.
+    virtual void selectionSet(qsizetype selection, qsizetype position) = 0;
+    // The list has (or no longer has) changes since it was last saved, opened or made new.
+    virtual void modifiedChanged(bool modified) = 0;
+};
+
+// The same change done to another list: the lines 0..lines-1 shifted as a
+// walk did them, each by the step it took then.
+void shiftPausesAsTaken(NoteList &list, PauseShift shift, qsizetype lines, const StepRuns &amounts);
+// Every note line that differs from `noteLines` becomes it, with its display line.
+void replaceDifferingLines(NoteList &list, const QList<QString> &noteLines);
+
 class EditHistory final : private NoteListListener {
 public:
     // At most this many steps are kept, and the undo steps hold at most
@@ -44,6 +75,21 @@ public:
     void setTuningAccess(std::function<void(const Tuning &)> set) { m_setTuning = std::move(set); }
     // Told after every change of what can be undone or redone.
     void setChangedCallback(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Told of every change of the lists made here (nullptr: nobody).
+    void setLog(EditLog *log);
+
+    // --- unsaved changes -------------------------------------------------
+    // The list has changes that were not saved: none after New, Open and
+    // markSaved(); undo and redo back to that point leave it without any
+    // again, as they leave the lines as they were saved. A step that fell
+    // out of the history keeps the list modified for good, so does
+    // markModified() (work brought back that was never saved).
+    bool isModified() const;
+    void markSaved();
+    void markModified();
+    // A walk's step is open: the lines are half way through a change that
+    // the log has not been told yet.
+    bool walkOpen() const { return m_open && m_open->kind == Kind::Walk; }
 
     bool canUndo() const { return m_open != nullptr || !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
@@ -120,7 +166,20 @@ private:
     void redoStep(Step &step);
     void setLines(const QList<QString> &lines); // Retune: line by line, only those that differ
     qsizetype selection() const { return m_getSelection ? m_getSelection() : -1; }
-    void changed() { if (m_changed) m_changed(); }
+    void changed();
+    // What the list is at: the newest step (open or closed) and how far it
+    // got, so that an open recording run that grows is a new state.
+    struct StateKey {
+        std::uint64_t id = 0;
+        qsizetype progress = 0;
+        bool operator==(const StateKey &) const = default;
+    };
+    StateKey stateKey() const;
+    qsizetype progressOf(const Step &step) const;
+    StateKey m_saved;
+    std::uint64_t m_floorId = 0; // the newest step that fell out of the history
+    bool m_toldModified = false;
+    EditLog *m_log = nullptr;
 
     // NoteListListener: a reset of the whole list (New, Open) starts afresh.
     void listReset() override;

@@ -100,6 +100,19 @@ void NoteList::assign(QList<QString> noteLines)
     // The old lines are freed here, after the views have let go of them.
 }
 
+void NoteList::assign(QList<QString> noteLines, QList<QString> displayLines)
+{
+    displayLines.resize(std::min(displayLines.size(), noteLines.size()));
+    for (qsizetype k = displayLines.size(); k < noteLines.size(); ++k)
+        displayLines.append(displayLineOf(noteLines[k]));
+    ++m_editSerial;
+    m_notes.swap(noteLines);
+    m_display.swap(displayLines);
+    m_position = -1;
+    m_marks = {};
+    notify([](NoteListListener *l) { l->listReset(); });
+}
+
 void NoteList::setNoteLine(qsizetype i, const QString &noteLine)
 {
     if (i < 0 || i >= m_notes.size())

@@ -102,6 +102,9 @@ public:
     // Open: the numeric list becomes `noteLines`, the visible list their
     // display lines. Position -1.
     void assign(QList<QString> noteLines);
+    // The same with the display lines given (as many as the note lines;
+    // those missing are computed, extra ones dropped).
+    void assign(QList<QString> noteLines, QList<QString> displayLines);
     // Replace one line of one list (checked; index error when out of range).
     void setNoteLine(qsizetype i, const QString &noteLine);
     void setDisplayLine(qsizetype i, const QString &displayLine);

@@ -24,6 +24,14 @@ public:
     void restore(NoteList &list) const;
     std::size_t bytes() const;
 
+    // Its parts as kept, for writing it down and reading it back: the
+    // number of every line (0 for those kept whole) and the whole lines.
+    const std::vector<std::int32_t> &pauses() const { return m_pauses; }
+    const std::vector<std::pair<qsizetype, QString>> &wholeLines() const { return m_whole; }
+    // Whole lines must come by ascending line, each below size().
+    void addPause(std::int32_t pause) { m_pauses.push_back(pause); }
+    void addWholeLine(qsizetype k, const QString &line) { m_whole.emplace_back(k, line); }
+
 private:
     std::vector<std::int32_t> m_pauses;
     std::vector<std::pair<qsizetype, QString>> m_whole; // by line, ascending
@@ -56,6 +64,7 @@ public:
         std::int32_t m_step = 0;
     };
     std::size_t bytes() const { return m_runs.capacity() * sizeof(m_runs[0]); }
+    const std::vector<std::pair<qsizetype, std::int32_t>> &runs() const { return m_runs; }
 
 private:
     std::vector<std::pair<qsizetype, std::int32_t>> m_runs; // first line of each run, ascending

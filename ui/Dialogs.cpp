@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -70,6 +71,34 @@ MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QStri
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return MsgResult::Ok;
+}
+
+int QtDialogs::askChoice(QWidget *owner, const QString &text, const QString &title, const QStringList &buttons,
+                         int defaultButton, int escape, MsgIcon icon)
+{
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(displayText(text));
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    QList<QPushButton *> pushed;
+    for (const QString &b : buttons)
+        pushed.append(box.addButton(b, QMessageBox::ActionRole));
+    // Tab goes from button to button in the order given.
+    for (qsizetype i = 1; i < pushed.size(); ++i)
+        QWidget::setTabOrder(pushed[i - 1], pushed[i]);
+    if (defaultButton >= 0 && defaultButton < pushed.size())
+        box.setDefaultButton(pushed[defaultButton]);
+    if (escape >= 0 && escape < pushed.size())
+        box.setEscapeButton(pushed[escape]);
+    box.exec();
+    const qsizetype i = pushed.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return i >= 0 ? int(i) : escape;
 }
 
 QString QtDialogs::openFileName(QWidget *owner, const FileDialogRequest &req)

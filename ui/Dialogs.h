@@ -61,6 +61,11 @@ public:
                              const QString &initial) = 0;
     // The sound settings dialog; nullopt on Cancel.
     virtual std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) = 0;
+    // A question answered by one of `buttons` (texts of its own): the index
+    // of the one pressed. `defaultButton` is the one Enter presses, `escape`
+    // the answer when the box is closed without a button.
+    virtual int askChoice(QWidget *owner, const QString &text, const QString &title, const QStringList &buttons,
+                          int defaultButton, int escape, MsgIcon icon) = 0;
     // One of `items` (the first preselected): its index, nullopt on Cancel.
     // A seam that asks nothing takes the first.
     virtual std::optional<int> chooseItem(QWidget *owner, const QString &caption, const QString &prompt,
@@ -85,6 +90,8 @@ public:
     std::optional<SoundChoice> soundSettings(QWidget *owner, const SoundSettingsRequest &request) override;
     std::optional<int> chooseItem(QWidget *owner, const QString &caption, const QString &prompt,
                                   const QStringList &items) override;
+    int askChoice(QWidget *owner, const QString &text, const QString &title, const QStringList &buttons,
+                  int defaultButton, int escape, MsgIcon icon) override;
 };
 
 // Program-wide access to the seam (set once by main, swapped by tests).

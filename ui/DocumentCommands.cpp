@@ -16,6 +16,7 @@
 #include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/ViewCommands.h"
+#include "ui/WorkKeeper.h"
 #include "ui/NoteListView.h"
 #include "ui/PlaybackCommands.h"
 #include "ui/QtEventLoop.h"
@@ -103,7 +104,10 @@ void DocumentCommands::wire()
 void DocumentCommands::newList()
 {
     NoteList &notes = m_w.notes();
-    if (notes.count() > 0) {
+    if (m_w.history().isModified()) {
+        if (!m_w.work().mayDiscardWork())
+            return;
+    } else if (notes.count() > 0) {
         ModalScope modal;
         const MsgResult r = dialogs().messageBox(
             &m_w, QString::fromUtf8("Listedeki Notalar Temizlenecek. Devam mı?"), QStringLiteral("Yeni"),
@@ -122,6 +126,8 @@ void DocumentCommands::openList()
 {
     WindowState &window = m_w.ownState();
     if (!window.CommandLineOpen && !m_w.playback().askToStopRecording())
+        return;
+    if (!m_w.work().mayDiscardWork())
         return;
     QString fileName = m_openFileName;
     if (!window.CommandLineOpen) {
@@ -148,6 +154,8 @@ void DocumentCommands::openList()
     m_w.recountLabel();
     if (isOutsideTunePath(fileName))
         m_w.setStatusText(openedText(fileName, moved));
+    else
+        m_w.work().fileOpened(fileName);
     if (!window.CommandLineOpen)
         m_w.focusList();
 }
@@ -213,7 +221,7 @@ void DocumentCommands::saveList()
         return;
     if (!m_w.playback().askToStopRecording())
         return;
-    FileDialogRequest req{QStringLiteral("Kaydet"), kNoteFilter, QStringLiteral("znl"), QString()};
+    FileDialogRequest req{QStringLiteral("Kaydet"), kNoteFilter, QStringLiteral("znl"), m_w.work().fileName()};
     QString fileName;
     {
         ModalScope modal;
@@ -222,6 +230,7 @@ void DocumentCommands::saveList()
     if (fileName.isEmpty())
         return;
     saveNoteFile(m_w.notes(), fileName);
+    m_w.work().fileSaved(fileName);
     m_w.focusList();
 }
 
@@ -280,6 +289,7 @@ void DocumentCommands::exportText()
 void DocumentCommands::selectListLine()
 {
     m_w.notes().setPosition(m_w.ui().noteListView->selectedIndex());
+    m_w.work().selectionChanged(m_w.ui().noteListView->selectedIndex());
 }
 
 // -------------------------------------------------------------- editing

@@ -25,6 +25,7 @@
 #include "ui/ViewScale.h"
 #include "ui/WindowFrame.h"
 #include "ui/WindowMenu.h"
+#include "ui/WorkKeeper.h"
 #include "settings/VirtualKeys.h"
 
 #include <QApplication>
@@ -61,6 +62,11 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
     setObjectName(QStringLiteral("mainWindow"));
     m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     buildWindow();
+    m_work = std::make_unique<WorkKeeper>(
+        *m_notes, *m_history, options.journalFolder,
+        WorkKeeper::Hooks{this, [this] { m_document->saveList(); },
+                          [this](qsizetype row) { m_ui.noteListView->setSelectedIndex(int(row)); },
+                          [this](const QString &text) { setStatusText(text); }});
     m_colours = std::make_unique<WindowColours>(ColouredWidgets{
         this, m_ui.changePanel, m_ui.messagePanel, m_ui.pad, m_ui.noteListView,
         [this] { return allPadButtons(); }});
@@ -404,6 +410,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         keepOpen = r != MsgResult::Yes;
     }
     m_state.FreeMode = true;
+    keepOpen = keepOpen || !m_work->mayDiscardWork();
     guarded([this] { emit settingsSaveRequested(); });
     if (keepOpen) {
         event->ignore();
@@ -412,6 +419,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // Closing during playback stops it.
     if (m_player.playing())
         m_playback->stopPlayback();
+    m_work->closingNormally();
     event->accept();
 }
 

@@ -43,6 +43,7 @@ class QtEventLoop;
 class ToolStrip;
 class ViewCommands;
 class WindowFrame;
+class WorkKeeper;
 
 // What the window keeps for itself: the values the settings hold (time step,
 // view scale) and the rest of its state.
@@ -81,6 +82,7 @@ public:
         Clock *clock = nullptr;          // defaults to the steady clock
         EventLoop *loop = nullptr;       // defaults to the Qt event loop
         MetronomeSink *metronome = nullptr; // where the metronome is heard; none: silent
+        QString journalFolder;           // the recovery journal's folder (none when empty)
     };
 
     explicit MainWindow(const Options &options, QWidget *parent = nullptr);
@@ -90,6 +92,8 @@ public:
     WindowState &ownState() { return m_window; }
     NoteList &notes() { return *m_notes; }
     EditHistory &history() { return *m_history; }
+    // The journal, the question before unsaved work goes, the title.
+    WorkKeeper &work() { return *m_work; }
     Recorder &recorder() { return m_recorder; }
     Player &player() { return m_player; }
     SoundSink &sound() { return *m_sound; }
@@ -188,6 +192,7 @@ private:
     EventLoop *m_loop;
     std::unique_ptr<NoteList> m_notes;
     std::unique_ptr<EditHistory> m_history; // listens to m_notes: goes first
+    std::unique_ptr<WorkKeeper> m_work;     // listens to both: goes before them
     Recorder m_recorder;
     Player m_player;
     CauseTime m_cause;

@@ -1,10 +1,14 @@
 // A note list of 1,000,000 lines in the real main window: time to open it
 // with the list pane shown, to save it, to run All + over it with its
 // per-line event processing, to undo and redo that walk, and the peak memory
-// of the process.
+// of the process. Before that, the list and its history alone, with the
+// recovery journal kept and without: Open, All +, its undo and redo, and how
+// long the journal's thread then needs to have all of it on the disk.
 //
 //   bench_document [lines]      (offscreen unless QT_QPA_PLATFORM is set)
 #include "document/EditHistory.h"
+#include "document/Journal.h"
+#include "document/JournalWriter.h"
 #include "document/NoteFile.h"
 #include "document/NoteList.h"
 #include "ui/NoteListView.h"
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -67,6 +72,51 @@ public:
     void playNoteSound(int, TimePoint) override {}
 };
 
+struct DocumentFigures {
+    double open = 0, walk = 0, undo = 0, redo = 0, durable = 0;
+    qint64 journalBytes = 0;
+};
+
+DocumentFigures documentFigures(const QList<QString> &lines, const QString &journalFolder)
+{
+    DocumentFigures f;
+    NoteList list;
+    EditHistory history(list);
+    std::unique_ptr<DocumentJournal> journal;
+    if (!journalFolder.isEmpty())
+        journal = std::make_unique<DocumentJournal>(list, history, JournalWriter::start(journalFolder));
+    QElapsedTimer t;
+    t.start();
+    list.assign(lines);
+    f.open = t.nsecsElapsed() / 1e9;
+    t.restart();
+    history.shiftAllPauses(PauseShift::Add, 500);
+    f.walk = t.nsecsElapsed() / 1e9;
+    t.restart();
+    history.undo();
+    f.undo = t.nsecsElapsed() / 1e9;
+    t.restart();
+    history.redo();
+    f.redo = t.nsecsElapsed() / 1e9;
+    if (journal) {
+        t.restart();
+        journal->flush();
+        f.durable = t.nsecsElapsed() / 1e9;
+        f.journalBytes = QFile(journal->path()).size();
+        journal->discard();
+    }
+    return f;
+}
+
+void printDocumentFigures(const char *label, const DocumentFigures &f)
+{
+    std::printf("%-22s open %7.3f s  All + %7.3f s  undo %7.3f s  redo %7.3f s", label, f.open, f.walk, f.undo,
+                f.redo);
+    if (f.journalBytes > 0)
+        std::printf("  on disk after %6.3f s, journal %.1f MB", f.durable, double(f.journalBytes) / (1024.0 * 1024.0));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +132,17 @@ int main(int argc, char **argv)
         QFile f(input);
         if (!f.open(QIODevice::WriteOnly) || f.write(makeFile(lines)) < 0)
             return 1;
+    }
+
+    {
+        // The document alone, journal off and on (twice each, the first
+        // warms the allocator).
+        const QList<QString> fileLines = parseNoteFile(readWholeFile(input)).lines;
+        QTemporaryDir journals;
+        documentFigures(fileLines, {});
+        printDocumentFigures("list, no journal", documentFigures(fileLines, {}));
+        documentFigures(fileLines, journals.path());
+        printDocumentFigures("list, with journal", documentFigures(fileLines, journals.path()));
     }
 
     SilentSink sink;
@@ -125,13 +186,16 @@ int main(int argc, char **argv)
     if (form.history().shiftAllRunning()) {
         // A long walk gives the window a turn between its pieces; it ends on
         // the event loop.
+        // A loop of its own: quitting the application would close the
+        // window, which now asks about the changed list.
+        QEventLoop wait;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&form] {
+        QObject::connect(&poll, &QTimer::timeout, [&form, &wait] {
             if (!form.history().shiftAllRunning())
-                QCoreApplication::quit();
+                wait.quit();
         });
         poll.start(1);
-        QCoreApplication::exec();
+        wait.exec();
     }
     const double walkS = t.nsecsElapsed() / 1e9;
     if (list.noteLine(lines - 1).isEmpty() || list.noteLine(0) == firstBefore)

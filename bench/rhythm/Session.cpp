@@ -108,7 +108,7 @@ Recording record(Rig &rig, const Tune &tune)
     return r;
 }
 
-int lineCode(const QString &line) { return sev::readIntStrict(QStringView(line).left(2)); }
+int lineCode(const QString &line) { return sev::NoteLine(line).code(); }
 
 Playback play(Rig &rig)
 {

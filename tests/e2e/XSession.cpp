@@ -403,6 +403,13 @@ bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)
     // "Çıkış" is the menu's last entry: Up from no selection lands on it.
     if (!menu({QStringLiteral("Up"), QStringLiteral("Return")}, why))
         return false;
+    // Unsaved changes are asked about first: they are not saved (the
+    // default button is Kaydet; the next one, Kaydetme).
+    if (!m_proc->waitForFinished(1500)) {
+        const QString box = waitForWindow(QStringLiteral("^UYARI$"), 1000);
+        if (!box.isEmpty() && focus(box))
+            xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("key"), QStringLiteral("space")});
+    }
     if (!waitForExit(timeoutMs)) {
         if (why)
             *why = QStringLiteral("the program was still running %1 ms after Çıkış").arg(timeoutMs);

@@ -99,7 +99,8 @@ public:
     bool menu(const QStringList &keys, QString *why) const;
     // Types text into the focused field of a dialog and confirms with Return.
     bool typeIntoDialog(const QString &dialog, const QString &text) const;
-    // Ends the program through its own menu entry "Çıkış"; false when it is
+    // Ends the program through its own menu entry "Çıkış", answering
+    // "Kaydetme" when it asks whether to save changes; false when it is
     // still running after the timeout (it is then killed).
     bool quitThroughMenu(QString *why, int timeoutMs = 10000);
     // Waits for the program to end by itself (after a close started some

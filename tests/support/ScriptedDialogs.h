@@ -15,6 +15,15 @@ struct AskedMessage {
     sev::MsgIcon icon;
 };
 
+struct AskedChoice {
+    QString text;
+    QString title;
+    QStringList buttons;
+    sev::MsgIcon icon;
+    int defaultButton;
+    int escape;
+};
+
 class ScriptedDialogs : public sev::Dialogs {
 public:
     ScriptedDialogs() { sev::setDialogs(this); }
@@ -82,9 +91,22 @@ public:
         return r;
     }
 
+    int askChoice(QWidget *, const QString &text, const QString &title, const QStringList &buttons,
+                  int defaultButton, int escape, sev::MsgIcon icon) override
+    {
+        choiceQuestions.push_back({text, title, buttons, icon, defaultButton, escape});
+        if (choiceAnswers.empty())
+            return escape;
+        const int r = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return r;
+    }
+
     std::deque<sev::MsgResult> answers;      // for Yes/No boxes
     std::deque<std::optional<int>> itemAnswers; // for choices (nullopt = Cancel; none left: the first)
     QList<QStringList> choices;              // caption, prompt, then the items
+    std::deque<int> choiceAnswers;           // for questions with buttons of their own (none left: escape)
+    QList<AskedChoice> choiceQuestions;
     std::deque<QString> fileNames;           // for file dialogs ("" = cancel)
     std::deque<std::optional<QColor>> colors;
     std::deque<QString> inputAnswers;

@@ -33,6 +33,7 @@ protected:
         o.clock = &clock;
         o.loop = &loop;
         o.metronome = metronomeSink;
+        o.journalFolder = journalFolder;
         form = std::make_unique<sev::MainWindow>(o);
         loop.runTimerAction = [this](const std::function<void()> &a) { sev::runCommand(form.get(), a); };
         if (loadSettings)
@@ -56,6 +57,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString journalFolder; // the window keeps no journal unless a test gives it one
     FakeClock clock;
     FakeLoop loop{clock};
     RecordingSink sink;

@@ -170,8 +170,10 @@ TEST_F(Export, OpenFitsAMidiTuneWhenTheUserTakesTheFittedTuningAndUndoGivesItBac
     EXPECT_EQ(form->tuning(), fittedTuning);
     EXPECT_EQ(notes(), onThePad);
 
-    // Opened again under the fitted tuning: nothing to ask.
+    // Opened again under the fitted tuning: nothing to ask (but whether the
+    // retuned list, never saved, may go: not saved).
     const qsizetype asked = dialogs.messages.size();
+    dialogs.choiceAnswers.push_back(1);
     dialogs.fileNames.push_back(path("high.mid"));
     form->runMenuCommand(QStringLiteral("open-list"));
     EXPECT_EQ(dialogs.messages.size(), asked);

@@ -45,6 +45,12 @@ public:
         ++otherDialogs;
         return std::nullopt;
     }
+    int askChoice(QWidget *, const QString &, const QString &, const QStringList &, int, int escape,
+                  sev::MsgIcon) override
+    {
+        ++otherDialogs;
+        return escape;
+    }
 };
 
 class FileTypeCommand : public ::testing::Test {

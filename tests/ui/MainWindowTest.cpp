@@ -465,8 +465,12 @@ TEST(MainWindow, ClosingWhileRecordingAsksAndAlwaysSaves)
               QString::fromUtf8("Şu An Kayıt Modundasınız.\r\rÇıkmak istediğinizden emin misiniz?"));
     EXPECT_EQ(w.dialogs.messages[0].title, QStringLiteral("UYARI"));
     EXPECT_TRUE(f.state().FreeMode);
-    f.close(); // not recording: no question
+    // Not recording: no question about it, only whether to save the note
+    // (answered: not).
+    w.dialogs.choiceAnswers.push_back(1);
+    f.close();
     EXPECT_EQ(w.dialogs.messages.size(), 1);
+    EXPECT_EQ(w.dialogs.choiceQuestions.size(), 1);
     EXPECT_EQ(w.saves, 2);
     EXPECT_FALSE(f.isVisible());
 }

@@ -139,8 +139,8 @@ TEST_F(Practice, UndoAndRedoByKeysPutBackListsSelectionAndTotal)
     EXPECT_FALSE(form->ui().changePanel->isVisible());
     EXPECT_TRUE(form->ui().pad->isEnabled());
 
-    // New starts afresh.
-    dialogs.answers.push_back(MsgResult::Yes);
+    // New starts afresh (the changes not saved).
+    dialogs.choiceAnswers.push_back(1);
     form->document().newList();
     EXPECT_FALSE(entry("menu-undo")->isEnabled());
     EXPECT_FALSE(entry("menu-redo")->isEnabled());

@@ -1,0 +1,147 @@
+#include "ui/WorkKeeper.h"
+
+#include "document/EditHistory.h"
+#include "document/Journal.h"
+#include "document/JournalWriter.h"
+#include "document/NoteList.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorHandler.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QWidget>
+
+namespace sev {
+
+namespace {
+enum RecoveryAnswer { Restore, Delete, AskLater };
+enum SaveAnswer { Save, DontSave, Cancel };
+} // namespace
+
+QString recoveryQuestion(qsizetype notes, const QString &date)
+{
+    return QString::fromUtf8("Kaydedilmemiş bir çalışma bulundu (%1 nota, %2 tarihli). Geri yüklensin mi?")
+        .arg(notes)
+        .arg(date);
+}
+
+QString saveQuestion()
+{
+    return QString::fromUtf8("Değişiklikler kaydedilsin mi?");
+}
+
+WorkKeeper::WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks)
+    : m_list(list), m_history(history), m_hooks(std::move(hooks)),
+      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString())
+{
+    std::unique_ptr<JournalWriter> writer;
+    if (!journalFolder.isEmpty())
+        writer = JournalWriter::start(journalFolder);
+    m_journal = std::make_unique<DocumentJournal>(m_list, m_history, std::move(writer));
+    m_journal->setChangedCallback([this] { refreshTitle(); });
+}
+
+WorkKeeper::~WorkKeeper() = default;
+
+void WorkKeeper::offerRecovery()
+{
+    if (!m_journal->active())
+        return;
+    const QString folder = QFileInfo(m_journal->path()).absolutePath();
+    auto orphans = OrphanJournal::claimAll(folder);
+    for (auto &orphan : orphans) {
+        RecoveredWork work = replayJournal(orphan->read());
+        // A journal whose work was all saved, or that holds nothing it can
+        // read, has nothing to offer.
+        if (!work.readable || !work.modified) {
+            orphan->remove();
+            continue;
+        }
+        const QString date = QLocale(QLocale::Turkish).toString(orphan->lastWritten(), QStringLiteral("dd.MM.yyyy HH:mm"));
+        const int answer = dialogs().askChoice(
+            m_hooks.owner, recoveryQuestion(work.list->count(), date), QStringLiteral("UYARI"),
+            {QString::fromUtf8("Geri Yükle"), QStringLiteral("Sil"), QStringLiteral("Sonra Sor")}, Restore, AskLater,
+            MsgIcon::Warning);
+        if (answer == Delete) {
+            orphan->remove();
+            continue;
+        }
+        if (answer != Restore)
+            continue;
+        m_journal->restore(work);
+        // The restored work is in this program's journal now.
+        m_journal->flush();
+        orphan->remove();
+        if (m_hooks.select)
+            m_hooks.select(work.selection);
+        if (m_hooks.showStatus && work.lostBytes > 0)
+            m_hooks.showStatus(QString::fromUtf8("Çalışma geri yüklendi; kaydın son %1 baytı yarım kaldığından okunamadı.")
+                                   .arg(work.lostBytes));
+        // One piece of work at a time: the others are offered at the next start.
+        break;
+    }
+}
+
+bool WorkKeeper::mayDiscardWork()
+{
+    if (!m_history.isModified())
+        return true;
+    const int answer = dialogs().askChoice(m_hooks.owner, saveQuestion(), QStringLiteral("UYARI"),
+                                           {QStringLiteral("Kaydet"), QStringLiteral("Kaydetme"),
+                                            QString::fromUtf8("İptal")},
+                                           Save, Cancel, MsgIcon::Warning);
+    if (answer == DontSave)
+        return true;
+    if (answer != Save)
+        return false;
+    // Saved as Save does; a save cancelled or refused throws nothing away.
+    if (!runCommand(m_hooks.owner, [this] {
+            if (m_hooks.save)
+                m_hooks.save();
+        }))
+        return false;
+    return !m_history.isModified();
+}
+
+void WorkKeeper::fileOpened(const QString &fileName)
+{
+    m_journal->fileOpened(fileName);
+}
+
+void WorkKeeper::fileSaved(const QString &fileName)
+{
+    m_journal->fileSaved(fileName);
+}
+
+const QString &WorkKeeper::fileName() const
+{
+    return m_journal->fileName();
+}
+
+void WorkKeeper::selectionChanged(qsizetype row)
+{
+    m_journal->selectionChanged(row);
+}
+
+void WorkKeeper::refreshTitle()
+{
+    if (!m_hooks.owner)
+        return;
+    QString title = m_baseTitle;
+    const QString &file = m_journal->fileName();
+    if (!file.isEmpty()) {
+        // The program's name and version stay first, the file takes the web address's place.
+        const qsizetype dash = title.indexOf(QStringLiteral(" - "));
+        title = (dash >= 0 ? title.left(dash) : title) + QStringLiteral(" - ") + QFileInfo(file).fileName();
+    }
+    if (m_history.isModified())
+        title += QStringLiteral(" *");
+    m_hooks.owner->setWindowTitle(title);
+}
+
+void WorkKeeper::closingNormally()
+{
+    m_journal->discard();
+}
+
+} // namespace sev
