@@ -65,7 +65,11 @@ MainWindow::MainWindow(const Options &options, QWidget *parent)
     m_work = std::make_unique<WorkKeeper>(
         *m_notes, *m_history, options.journalFolder,
         WorkKeeper::Hooks{this, [this] { m_document->saveList(); },
-                          [this](qsizetype row) { m_ui.noteListView->setSelectedIndex(int(row)); },
+                          [this](qsizetype row) {
+                              // Restored work: the count and the selection as they were.
+                              recountLabel();
+                              m_ui.noteListView->setSelectedIndex(int(row));
+                          },
                           [this](const QString &text) { setStatusText(text); }});
     m_colours = std::make_unique<WindowColours>(ColouredWidgets{
         this, m_ui.changePanel, m_ui.messagePanel, m_ui.pad, m_ui.noteListView,

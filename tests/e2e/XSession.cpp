@@ -420,7 +420,9 @@ bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)
 
 bool ProgramRun::waitForExit(int timeoutMs)
 {
-    if (!m_proc->waitForFinished(sevtest::waitLimitMs(timeoutMs))) {
+    // A process that has ended already is not waited for again (the wait
+    // would say false at once).
+    if (m_proc->state() != QProcess::NotRunning && !m_proc->waitForFinished(sevtest::waitLimitMs(timeoutMs))) {
         m_proc->kill();
         m_proc->waitForFinished(3000);
         return false;

@@ -11,6 +11,7 @@
 #include "ui/WorkKeeper.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -225,6 +226,7 @@ TEST_F(Work, WorkLeftInAJournalComesBackWithItsListsSelectionFileAndUnsavedState
     EXPECT_EQ(form->notes().displayLine(2), QString::fromUtf8("Mİ-2 kendi (03)"));
     EXPECT_EQ(form->notes().marks(), (LoopMarks{0, 1}));
     EXPECT_EQ(form->ui().noteListView->selectedIndex(), 2);
+    EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 3"));
     EXPECT_TRUE(form->history().isModified());
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - a.znl *")));
     EXPECT_EQ(form->statusText(),
