@@ -457,27 +457,29 @@ void DocumentCommands::updateUndoEntries()
 
 void DocumentCommands::undoEdit()
 {
-    if (!m_w.history().canUndo())
-        return;
-    // Undo changes the lists like any edit: playback and recording end
-    // first, and an open change panel closes (its line may go or move).
-    m_w.playback().stopPlaybackFirst();
-    m_w.playback().stopRecording();
-    if (m_w.ui().changePanel->isVisible())
-        cancelChange();
-    m_w.history().undo();
-    m_w.recountLabel();
+    stepHistory(true);
 }
 
 void DocumentCommands::redoEdit()
 {
-    if (!m_w.history().canRedo())
+    stepHistory(false);
+}
+
+void DocumentCommands::stepHistory(bool back)
+{
+    EditHistory &history = m_w.history();
+    if (back ? !history.canUndo() : !history.canRedo())
         return;
+    // Undo and redo change the lists like any edit: playback and recording
+    // end first, and an open change panel closes (its line may go or move).
     m_w.playback().stopPlaybackFirst();
     m_w.playback().stopRecording();
     if (m_w.ui().changePanel->isVisible())
         cancelChange();
-    m_w.history().redo();
+    if (back)
+        history.undo();
+    else
+        history.redo();
     m_w.recountLabel();
 }
 

@@ -64,6 +64,8 @@ public:
 private:
     void wire();
     void continueShiftAll();
+    // Undo (back) or redo, when there is a step to take.
+    void stepHistory(bool back);
     void updateUndoEntries();
     // The start of the sound and MIDI exports, as of Save: nothing for an
     // empty list, the recording question, then the save dialog's name.

@@ -196,14 +196,22 @@ void PlaybackCommands::enterPlaying()
     m_w.setStatusText(playingStatus());
     m_w.ownState().ButtonBaseColor = ui.noteButtons[0]->faceColor();
     m_w.repaint();
-    m_w.setToolVisible(ui.stopButton, true);
-    m_w.setToolVisible(ui.playButton, false);
-    ui.newButton->setEnabled(false);
-    ui.openButton->setEnabled(false);
-    ui.saveButton->setEnabled(false);
+    showPlayingControls(true);
+}
+
+void PlaybackCommands::showPlayingControls(bool playing)
+{
+    // The button that comes into view first, so the tool bar never shows
+    // neither.
+    const MainWindowWidgets &ui = m_w.ui();
+    m_w.setToolVisible(playing ? ui.stopButton : ui.playButton, true);
+    m_w.setToolVisible(playing ? ui.playButton : ui.stopButton, false);
+    ui.newButton->setEnabled(!playing);
+    ui.openButton->setEnabled(!playing);
+    ui.saveButton->setEnabled(!playing);
     for (int code = 0; code < NoteCount; ++code)
-        m_w.noteAction(code)->setEnabled(false);
-    ui.noteListView->setEnabled(false);
+        m_w.noteAction(code)->setEnabled(!playing);
+    ui.noteListView->setEnabled(!playing);
 }
 
 void PlaybackCommands::clearSelections()
@@ -225,15 +233,7 @@ void PlaybackCommands::flashButton(int code)
 
 void PlaybackCommands::leavePlaying()
 {
-    const MainWindowWidgets &ui = m_w.ui();
-    m_w.setToolVisible(ui.playButton, true);
-    m_w.setToolVisible(ui.stopButton, false);
-    ui.newButton->setEnabled(true);
-    ui.openButton->setEnabled(true);
-    ui.saveButton->setEnabled(true);
-    for (int code = 0; code < NoteCount; ++code)
-        m_w.noteAction(code)->setEnabled(true);
-    ui.noteListView->setEnabled(true);
+    showPlayingControls(false);
     resetButtonColors();
     m_w.setStatusText(kPlayDone);
 }

@@ -61,6 +61,8 @@ signals:
 private:
     void wire();
     void updateSpeedEntries();
+    // The tool bar, the file buttons, the note keys and the list while playing or not.
+    void showPlayingControls(bool playing);
     QString playingStatus() const;
     bool markableLine(qsizetype &k);
     void appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun);
