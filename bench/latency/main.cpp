@@ -10,9 +10,11 @@
 //               does not rely on the output's clock estimate
 #include "audio/AudioOutput.h"
 #include "app/Program.h"
+#include "document/NoteList.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,9 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     const int presses = argc > 1 ? std::max(20, std::atoi(argv[1])) : 240;
+    // --record: every press is recorded as well (and goes to the recovery
+    // journal, which a state folder that cannot be made switches off).
+    const bool record = argc > 2 && QByteArray(argv[2]) == "--record";
 
     sev::AudioOutput audio;
     if (!audio.isOpen()) {
@@ -72,6 +77,8 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "warning: the window was not exposed\n");
     form.activateWindow();
+    if (record)
+        form.ui().autoRecord->setChecked(true);
 
     std::vector<Tick> ticks;
     ticks.reserve(std::size_t(presses) * 40 + 100000);
@@ -138,6 +145,8 @@ int main(int argc, char **argv)
         observed.push_back(1000.0 * (frameTime(onsets[i].frame) - sec(sent[i])));
         late += onsets[i].late;
     }
+    if (record)
+        std::printf("recording: %lld notes in the list\n", static_cast<long long>(form.notes().count()));
     std::printf("%d key presses, driver %s, output delay %.1f ms, buffer %d frames, late onsets %d\n", presses,
                 qgetenv("SDL_AUDIODRIVER").constData(), ms(audio.outputDelay()), sev::AudioOutput::SdlBufferFrames,
                 late);
