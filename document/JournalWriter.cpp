@@ -76,7 +76,8 @@ void closeFd(int &fd)
 QString journalFolder()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is to be ignored.
+    // A relative state folder is not meant for us: it is ignored, as the
+    // desktop's other per-user folders are.
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/Sevrinto");

@@ -50,11 +50,10 @@ QString displayText(const QString &text)
     return s;
 }
 
-MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QString &title,
-                                MsgButtons buttons, MsgIcon icon)
+namespace {
+// A message box's title, text and icon, as every question shows them.
+void prepareBox(QMessageBox &box, const QString &text, const QString &title, MsgIcon icon)
 {
-    ModalScope modal; // the time a dialog is open adds nothing to a pause
-    QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(displayText(text));
     switch (icon) {
@@ -63,6 +62,15 @@ MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QStri
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
     }
+}
+} // namespace
+
+MsgResult QtDialogs::messageBox(QWidget *owner, const QString &text, const QString &title,
+                                MsgButtons buttons, MsgIcon icon)
+{
+    ModalScope modal; // the time a dialog is open adds nothing to a pause
+    QMessageBox box(owner);
+    prepareBox(box, text, title, icon);
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -78,14 +86,7 @@ int QtDialogs::askChoice(QWidget *owner, const QString &text, const QString &tit
 {
     ModalScope modal; // the time a dialog is open adds nothing to a pause
     QMessageBox box(owner);
-    box.setWindowTitle(title);
-    box.setText(displayText(text));
-    switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    }
+    prepareBox(box, text, title, icon);
     QList<QPushButton *> pushed;
     for (const QString &b : buttons)
         pushed.append(box.addButton(b, QMessageBox::ActionRole));
