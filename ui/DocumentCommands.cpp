@@ -27,7 +27,7 @@
 namespace sev {
 
 namespace {
-const QString kNoteFilter = QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)");
+const QString kNoteFilter = QStringLiteral("Sevrinto Nota Listesi (*.Znl *.znl)");
 const QString kMidiFilter = QString::fromUtf8("MIDI Dosyası (*.mid *.midi)");
 const QString kMusicXmlFilter = QString::fromUtf8("MusicXML Dosyası (*.musicxml *.xml *.mxl)");
 const QString kSoundFilter = QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)");

@@ -58,7 +58,7 @@ HelpWindow::HelpWindow(QWidget *owner)
     m_titlePanel->setPalette(titlePal);
     m_titlePanel->installEventFilter(this);
 
-    m_titleText = new QLabel(QStringLiteral("ZARVELO YARDIM"), m_titlePanel);
+    m_titleText = new QLabel(QString::fromUtf8("SEVRİNTO YARDIM"), m_titlePanel);
     m_titleText->setGeometry(0, 0, kClientWidth, kTitleHeight);
     m_titleText->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("Arial"));
