@@ -28,7 +28,8 @@ int pointsOf(const QFont &f)
 
 // Notes every control's size before any is scaled. A control whose font is
 // its container's would otherwise be read after the container grew and grow
-// again (the tool bar's captions came out four times too large at 200 %).
+// again: where fonts pass to children (no style sheet loaded), the tool bar's
+// captions came out four times too large at 200 %.
 void rememberFontSizes(QWidget *window)
 {
     QList<QWidget *> widgets = window->findChildren<QWidget *>();

@@ -1,6 +1,8 @@
 // Nothing cut off: every window and dialog of the assembled program, opened
 // as a user opens them, at view scale 100 % and 200 %, shows each of its
-// texts whole (labels, buttons, check boxes and the window's title).
+// texts whole (labels, buttons, check boxes and the window's title). With the
+// program's look, as users see it, and without it, as when its style sheet
+// cannot be loaded: fonts then pass from containers to their controls.
 #include "app/AppSetup.h"
 #include "app/Program.h"
 #include "document/NoteList.h"
@@ -60,7 +62,7 @@ QString checkWindow(QWidget *w)
     return faults.isEmpty() ? QString() : describe(w) + QStringLiteral(": ") + faults;
 }
 
-class TextFits : public ::testing::TestWithParam<int> {
+class TextFits : public ::testing::TestWithParam<std::tuple<int, bool>> {
 protected:
     void SetUp() override
     {
@@ -69,7 +71,8 @@ protected:
         // The program's look and fonts, as at start-up.
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         substituteFonts();
-        applyLook(*qApp);
+        if (withLook())
+            applyLook(*qApp);
         Program::Options o;
         o.sound = &sink;
         o.keyFilePath = scratchDir() + QStringLiteral("/Tuslar.ini");
@@ -77,7 +80,7 @@ protected:
         MainWindow &f = program->form();
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        f.runMenuCommand(QStringLiteral("scale-%1").arg(GetParam()));
+        f.runMenuCommand(QStringLiteral("scale-%1").arg(scale()));
         f.runMenuCommand(QStringLiteral("toggle-list"));
         for (const char *line : {"00=0", "05=250", "13=500"})
             f.notes().append(QString::fromLatin1(line));
@@ -89,6 +92,8 @@ protected:
         setDialogs(nullptr);
         qApp->setStyleSheet(QString());
     }
+    int scale() const { return std::get<0>(GetParam()); }
+    bool withLook() const { return std::get<1>(GetParam()); }
     RecordingSink sink;
     std::unique_ptr<Program> program;
 };
@@ -117,8 +122,11 @@ TEST_P(TextFits, EveryWindowAndDialogShowsItsTextsWhole)
         faults << checkModal([&] { f.runMenuCommand(QString::fromLatin1(command)); });
     }
     faults.removeAll(QString());
-    EXPECT_TRUE(faults.isEmpty()) << "at " << GetParam() << " %:\n" << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << "at " << scale() << " %" << (withLook() ? "" : " without the look") << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewScales, TextFits, ::testing::Values(100, 200),
-                         [](const auto &info) { return "Scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(ViewScales, TextFits, ::testing::Combine(::testing::Values(100, 200), ::testing::Bool()),
+                         [](const auto &info) {
+                             return "Scale" + std::to_string(std::get<0>(info.param))
+                                    + (std::get<1>(info.param) ? "" : "WithoutLook");
+                         });
