@@ -25,7 +25,8 @@ const std::array<QString, SettingCount> &settingNames()
         QStringLiteral("ly"), QStringLiteral("artirma"), QStringLiteral("Gorunum"),
         QStringLiteral("Hiz"), QStringLiteral("SesAygiti"), QStringLiteral("Gecikme"),
         QStringLiteral("Akort"), QStringLiteral("Ahenk"), QStringLiteral("Usul"),
-        QStringLiteral("Tempo"), QStringLiteral("Metronom"), QStringLiteral("SayimOncesi")};
+        QStringLiteral("Tempo"), QStringLiteral("Metronom"), QStringLiteral("SayimOncesi"),
+        QStringLiteral("Dil")};
     return names;
 }
 
