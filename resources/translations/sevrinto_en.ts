@@ -307,4 +307,27 @@
         <translation>Window View</translation>
     </message>
 </context>
+<context>
+    <name>sev::Settings</name>
+    <message>
+        <source>Geçici klasör oluşturulamadı (%1)</source>
+        <translation>The temporary folder could not be made (%1)</translation>
+    </message>
+    <message>
+        <source>Geçici dosya yazılamadı</source>
+        <translation>The temporary file could not be written</translation>
+    </message>
+    <message>
+        <source>Geçici dosya eksik yazıldı</source>
+        <translation>The temporary file was written incompletely</translation>
+    </message>
+    <message>
+        <source>Kayıt defterine yazılamadı</source>
+        <translation>The registry could not be written</translation>
+    </message>
+    <message>
+        <source>%1 klasörü oluşturulamadı</source>
+        <translation>The folder %1 could not be made</translation>
+    </message>
+</context>
 </TS>
