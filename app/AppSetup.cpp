@@ -29,22 +29,11 @@ void substituteFonts()
                                {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
-bool installTurkishTranslation(QApplication &app)
-{
-    auto *qt = new QTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
-        return false;
-    }
-    return app.installTranslator(qt);
-}
-
 void applyLook(QApplication &app)
 {
     QFile qss(QStringLiteral(":/style/amethyst.qss"));
     if (!qss.open(QIODevice::ReadOnly)) {
-        reportError(nullptr, QStringLiteral("The program's look could not be loaded: %1").arg(qss.errorString()));
+        reportError(nullptr, QCoreApplication::translate("sev::AppSetup", "Programın görünümü yüklenemedi: %1").arg(qss.errorString()));
         return;
     }
     app.setStyleSheet(QString::fromUtf8(qss.readAll()));

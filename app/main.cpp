@@ -4,6 +4,9 @@
 #include "app/AppSetup.h"
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "ui/Language.h"
 #include "ui/MainWindow.h"
 #include "ui/SoundStatus.h"
 
@@ -34,7 +37,8 @@ int main(int argc, char **argv)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     sev::substituteFonts();
-    sev::installTurkishTranslation(app);
+    // The language the user chose, else the system's; Qt's own dialogs follow.
+    sev::setInterfaceLanguage(sev::chosenLanguage(sev::readLanguage(sev::SettingsStore())));
     sev::applyLook(app);
     fontConfiguration.join();
 

@@ -10,7 +10,7 @@ namespace sev {
 
 namespace {
 enum Index { kc, ir, zr, by, bz, lz, ly, artirma, Gorunum, Hiz, SesAygiti, Gecikme, Akort, Ahenk,
-             UsulName, Tempo, Metronom, SayimOncesi };
+             UsulName, Tempo, Metronom, SayimOncesi, Dil };
 }
 
 std::int32_t latencyFromText(const QString &text)
@@ -49,6 +49,17 @@ TimeCaptions timeCaptions(std::int32_t step)
             QStringLiteral("Tüm Nota  + ") + n, QStringLiteral("Tüm Nota  - ") + n};
 }
 
+QString languageFromText(const QString &text)
+{
+    const QString v = text.trimmed();
+    return v == QLatin1String("tr") || v == QLatin1String("en") ? v : QString();
+}
+
+QString readLanguage(const SettingsStore &store)
+{
+    return languageFromText(store.readText(settingNames()[Dil]));
+}
+
 Tuning readTuning(const SettingsStore &store)
 {
     Tuning t;
@@ -75,6 +86,7 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
         state.Tempo = DefaultTempo;
         state.Metronome = false;
         state.CountIn = 0;
+        state.Language = readLanguage(store);
         throw;
     }
 
@@ -89,6 +101,7 @@ void loadSettings(const SettingsStore &store, SettingsTarget &target, SettingsVa
     state.Tempo = tempoFromText(t[Tempo]);
     state.Metronome = metronomeFromText(t[Metronom]);
     state.CountIn = countInFromText(t[SayimOncesi]);
+    state.Language = languageFromText(t[Dil]);
     target.setTimeCaptions(state.TimeStep);
 
     // Each colour is converted when it is applied, so a bad text stops the
@@ -133,6 +146,7 @@ std::optional<Error> saveSettings(const SettingsStore &store, const SettingsTarg
     t[Tempo] = QString::number(isTempo(state.Tempo) ? state.Tempo : DefaultTempo);
     t[Metronom] = state.Metronome ? QStringLiteral("1") : QStringLiteral("0");
     t[SayimOncesi] = QString::number(state.CountIn >= 0 && state.CountIn <= MaxCountIn ? state.CountIn : 0);
+    t[Dil] = languageFromText(state.Language);
     return store.writeAll(t);
 }
 

@@ -26,7 +26,13 @@ struct SettingsValues {
     std::int32_t Tempo = DefaultTempo; // beat units a minute, MinTempo..MaxTempo
     bool Metronome = false;           // the metronome runs ("1"; anything else is off)
     std::int32_t CountIn = 0;         // cycles counted in before a recording, 0..MaxCountIn
+    QString Language;                 // "tr" or "en"; empty: the system's locale decides
 };
+
+// The stored language: "tr", "en", or empty for anything else.
+QString languageFromText(const QString &text);
+// The stored language alone, before the first window (empty when unreadable).
+QString readLanguage(const SettingsStore &store);
 
 // The stored texts of the metronome's values: anything out of range or not a
 // number reads as the default (and the metronome as off).

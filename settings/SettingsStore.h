@@ -10,7 +10,7 @@
 
 namespace sev {
 
-constexpr int SettingCount = 18;
+constexpr int SettingCount = 19;
 // From here on a value that is not text reads empty instead of stopping the load.
 constexpr int FirstLenientSetting = 10;
 // The value names, in the order in which they are written and read.

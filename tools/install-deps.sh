@@ -7,6 +7,8 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libfontconfig-dev libxkbcommon-x11-dev
+  # the translations: lupdate, lrelease and their CMake support
+  qt6-tools-dev qt6-l10n-tools
   libsdl2-dev
   # sound: the sound servers' own clients, ALSA, D-Bus (RTKit)
   libpipewire-0.3-dev libpulse-dev libasound2-dev libdbus-1-dev

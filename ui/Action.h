@@ -12,6 +12,9 @@ namespace sev {
 
 class Action : public QObject {
     Q_OBJECT
+    // A property, so a caption can follow the interface's language
+    // (setLiveText).
+    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY changed)
 public:
     Action(const QString &name, const QString &caption, const QString &category,
            QObject *parent = nullptr);

@@ -2,8 +2,10 @@
 
 #include "settings/VirtualKeys.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Language.h"
 #include "ui/QtEventLoop.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -16,9 +18,30 @@ QIcon commandIcon(int index)
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(index, 2, 10, QLatin1Char('0')));
 }
 
+QString menuText(const char *caption)
+{
+    if (!caption || !*caption)
+        return {};
+    return QCoreApplication::translate("sev::Menu", caption);
+}
+
+QString percentText(int percent)
+{
+    return QCoreApplication::translate("sev::Menu", "%%1").arg(percent);
+}
+
 CommandMap::CommandMap(QWidget *owner) : QObject(owner), m_owner(owner), m_menu(new QMenu(owner))
 {
     m_menu->setObjectName(QStringLiteral("contextMenu"));
+}
+
+Action *CommandMap::add(const char *id, const char *caption, const char *category, quint16 shortcut,
+                        int image)
+{
+    Action *a = add(id, menuText(caption), category, shortcut, image);
+    if (caption && *caption)
+        setLiveText(a, "caption", [caption] { return menuText(caption); });
+    return a;
 }
 
 Action *CommandMap::add(const char *id, const QString &caption, const char *category, quint16 shortcut,
@@ -32,39 +55,53 @@ Action *CommandMap::add(const char *id, const QString &caption, const char *cate
     return a;
 }
 
-QMenu *CommandMap::addSubMenu(QMenu *parent, const char *name, const QString &caption, int image)
+QMenu *CommandMap::addSubMenu(QMenu *parent, const char *name, const char *caption, int image)
 {
-    QMenu *s = parent->addMenu(commandIcon(image), caption);
+    QMenu *s = parent->addMenu(commandIcon(image), QString());
+    setLiveText(s->menuAction(), "text", [caption] { return menuText(caption); });
     s->setObjectName(QString::fromLatin1(name));
     s->menuAction()->setObjectName(QString::fromLatin1(name));
     return s;
 }
 
-QAction *CommandMap::addEntry(QMenu *menu, const char *name, const QString &caption, int image,
+QAction *CommandMap::addEntry(QMenu *menu, const char *name, const char *caption, int image,
                               quint16 shortcut, std::function<void()> run)
 {
-    auto *qa = menu->addAction(commandIcon(image), caption);
+    auto *qa = menu->addAction(commandIcon(image), QString());
     qa->setObjectName(QString::fromLatin1(name));
     m_menuEntries << MenuEntry{qa, nullptr, shortcut, std::move(run)};
-    if (shortcut)
-        qa->setText(caption + QLatin1Char('\t') + shortcutText(shortcut));
+    setLiveText(qa, "text", [caption, shortcut] {
+        return shortcut ? menuText(caption) + QLatin1Char('\t') + shortcutText(shortcut) : menuText(caption);
+    });
     connect(qa, &QAction::triggered, this, [this, qa] { runEntry(qa); });
     return qa;
 }
 
-QAction *CommandMap::addEntry(QMenu *menu, Action *linked, const QString &ownCaption)
+QAction *CommandMap::addEntry(QMenu *menu, const char *name, const QString &caption, int image,
+                              quint16 shortcut, std::function<void()> run)
+{
+    auto *qa = menu->addAction(commandIcon(image), QString());
+    qa->setObjectName(QString::fromLatin1(name));
+    m_menuEntries << MenuEntry{qa, nullptr, shortcut, std::move(run)};
+    qa->setText(shortcut ? caption + QLatin1Char('\t') + shortcutText(shortcut) : caption);
+    connect(qa, &QAction::triggered, this, [this, qa] { runEntry(qa); });
+    return qa;
+}
+
+QAction *CommandMap::addEntry(QMenu *menu, Action *linked, const char *ownCaption)
 {
     auto *qa = menu->addAction(commandIcon(linked->imageIndex()), QString());
     qa->setObjectName(QStringLiteral("menu-") + linked->name());
     m_menuEntries << MenuEntry{qa, linked, 0, {}};
     auto sync = [qa, linked, ownCaption] {
-        const QString caption = ownCaption.isEmpty() ? linked->caption() : ownCaption;
+        const QString caption = ownCaption && *ownCaption ? menuText(ownCaption) : linked->caption();
         qa->setText(linked->shortcut() ? caption + QLatin1Char('\t') + shortcutText(linked->shortcut())
                                        : caption);
         qa->setEnabled(linked->isEnabled());
     };
     sync();
     connect(linked, &Action::changed, qa, sync);
+    onLanguageChange(qa, sync);
     connect(qa, &QAction::triggered, this, [this, qa] { runEntry(qa); });
     return qa;
 }

@@ -53,10 +53,10 @@ QString openedText(const QString &fileName, int moved)
 DocumentCommands::DocumentCommands(MainWindow &window) : QObject(&window), m_w(window)
 {
     CommandMap &c = m_w.commands();
-    c.add("undo", QStringLiteral("Geri Al"), "Nota_islemleri", kUndoKey);
-    c.add("redo", QStringLiteral("Yinele"), "Nota_islemleri", kRedoKey);
+    c.add("undo", QT_TRANSLATE_NOOP("sev::Menu", "Geri Al"), "Nota_islemleri", kUndoKey);
+    c.add("redo", QT_TRANSLATE_NOOP("sev::Menu", "Yinele"), "Nota_islemleri", kRedoKey);
     // The second key of redo belongs to no menu entry.
-    c.add("redo-shift", QStringLiteral("Yinele"), "", kRedoShiftKey);
+    c.add("redo-shift", QT_TRANSLATE_NOOP("sev::Menu", "Yinele"), "", kRedoShiftKey);
     wire();
 }
 

@@ -66,15 +66,15 @@ void LearningCommands::buildEntries(QMenu *menu)
 {
     m_metronome->buildEntries(menu);
     CommandMap &c = m_w.commands();
-    QMenu *learn = c.addSubMenu(menu, "menu-learn", QString::fromUtf8("Öğren"), -1);
+    QMenu *learn = c.addSubMenu(menu, "menu-learn", QT_TRANSLATE_NOOP("sev::Menu", "Öğren"), -1);
     c.addEntry(learn, "menu-learn-step", kStepTitle, -1, kStepLessonKey, [this] { startStepLesson(); });
     c.addEntry(learn, "menu-learn-timed", kTimedTitle, -1, kTimedLessonKey, [this] { startTimedLesson(); });
-    c.addEntry(learn, "menu-learn-stop", QString::fromUtf8("Öğrenmeyi Bitir"), -1, 0, [this] { stopLesson(); });
+    c.addEntry(learn, "menu-learn-stop", QT_TRANSLATE_NOOP("sev::Menu", "Öğrenmeyi Bitir"), -1, 0, [this] { stopLesson(); });
     learn->addSeparator();
-    m_playAlongEntry = c.addEntry(learn, "menu-learn-play-along", QString::fromUtf8("Birlikte Çalarken Notaları Çal"),
+    m_playAlongEntry = c.addEntry(learn, "menu-learn-play-along", QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çalarken Notaları Çal"),
                                   -1, 0, [this] { setPlayAlong(!m_playAlong); });
     m_playAlongEntry->setCheckable(true);
-    QMenu *speedUp = c.addSubMenu(learn, "menu-loop-speed-up", QString::fromUtf8("Döngüde Hızlan"), -1);
+    QMenu *speedUp = c.addSubMenu(learn, "menu-loop-speed-up", QT_TRANSLATE_NOOP("sev::Menu", "Döngüde Hızlan"), -1);
     for (int v : kSpeedUps) {
         const QByteArray name = "menu-loop-speed-up-" + QByteArray::number(v);
         const QString caption = v == 0 ? QStringLiteral("Yok") : QStringLiteral("Her Turda %") + QString::number(v);

@@ -459,7 +459,21 @@ void MainWindow::moveEvent(QMoveEvent *event)
 // ----------------------------------------------------- status, list, notes
 
 QString MainWindow::statusText() const { return m_ui.statusButton->text(); }
-void MainWindow::setStatusText(const QString &text) { m_ui.statusButton->setText(text); }
+void MainWindow::setStatusText(const QString &text)
+{
+    setLiveText(m_ui.statusButton, "text", [text] { return text; });
+}
+
+void MainWindow::setStatusText(std::function<QString()> make)
+{
+    setLiveText(m_ui.statusButton, "text", std::move(make));
+}
+
+void MainWindow::setLanguage(Language language)
+{
+    m_window.Language = languageSetting(language);
+    setInterfaceLanguage(language);
+}
 void MainWindow::setSoundIndicator(const QString &text) { m_ui.soundIndicator->setText(text); }
 
 void MainWindow::recountLabel()

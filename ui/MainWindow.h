@@ -12,6 +12,7 @@
 #include "music/Recorder.h"
 #include "settings/Settings.h"
 #include "ui/Action.h"
+#include "ui/Language.h"
 #include "ui/CommandMap.h"
 #include "ui/KeyDispatcher.h"
 #include "ui/PadButton.h"
@@ -122,7 +123,12 @@ public:
     QList<Action *> actions() const { return m_commands->actions(); }
 
     QString statusText() const;
+    // A status text as it is (a number, a name) or made from the program's
+    // words, made again when the language changes.
     void setStatusText(const QString &text);
+    void setStatusText(std::function<QString()> make);
+    // The interface's language, kept in the settings; every text follows at once.
+    void setLanguage(Language language);
     // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok").
     void setSoundIndicator(const QString &text);
     void recountLabel();

@@ -1,6 +1,7 @@
 #include "ui/MetronomeCommands.h"
 
 #include "ui/CommandMap.h"
+#include "ui/Language.h"
 #include "ui/Dialogs.h"
 #include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
@@ -40,11 +41,11 @@ MetronomeCommands::MetronomeCommands(MainWindow &window, MetronomeSink *sink)
 void MetronomeCommands::buildEntries(QMenu *menu)
 {
     CommandMap &c = m_w.commands();
-    QMenu *metro = c.addSubMenu(menu, "menu-metronome", QStringLiteral("Metronom"), -1);
-    m_onEntry = c.addEntry(metro, "menu-metronome-on", QStringLiteral("Metronom"), -1, kMetronomeKey,
+    QMenu *metro = c.addSubMenu(menu, "menu-metronome", QT_TRANSLATE_NOOP("sev::Menu", "Metronom"), -1);
+    m_onEntry = c.addEntry(metro, "menu-metronome-on", QT_TRANSLATE_NOOP("sev::Menu", "Metronom"), -1, kMetronomeKey,
                            [this] { toggle(); });
     m_onEntry->setCheckable(true);
-    QMenu *usuls = c.addSubMenu(metro, "menu-usul", QStringLiteral("Usul"), -1);
+    QMenu *usuls = c.addSubMenu(metro, "menu-usul", QT_TRANSLATE_NOOP("sev::Menu", "Usul"), -1);
     for (int i = 0; i < UsulCount; ++i) {
         const std::string_view id = usulTable()[std::size_t(i)].id;
         const QByteArray name = "menu-usul-" + QByteArray(id.data(), qsizetype(id.size()));
@@ -52,20 +53,21 @@ void MetronomeCommands::buildEntries(QMenu *menu)
         qa->setCheckable(true);
         m_usulEntries << qa;
     }
-    c.addEntry(metro, "menu-tempo", QStringLiteral("Tempo..."), -1, 0, [this] { askTempo(); });
-    c.addEntry(metro, "menu-tempo-down", QString::fromUtf8("Tempo Yavaşlat"), -1, kTempoDownKey,
+    c.addEntry(metro, "menu-tempo", QT_TRANSLATE_NOOP("sev::Menu", "Tempo..."), -1, 0, [this] { askTempo(); });
+    c.addEntry(metro, "menu-tempo-down", QT_TRANSLATE_NOOP("sev::Menu", "Tempo Yavaşlat"), -1, kTempoDownKey,
                [this] { setTempo(m_tempo - kTempoStep); });
-    c.addEntry(metro, "menu-tempo-up", QString::fromUtf8("Tempo Hızlandır"), -1, kTempoUpKey,
+    c.addEntry(metro, "menu-tempo-up", QT_TRANSLATE_NOOP("sev::Menu", "Tempo Hızlandır"), -1, kTempoUpKey,
                [this] { setTempo(m_tempo + kTempoStep); });
-    QMenu *volume = c.addSubMenu(metro, "menu-metronome-volume", QStringLiteral("Metronom Sesi"), -1);
+    QMenu *volume = c.addSubMenu(metro, "menu-metronome-volume", QT_TRANSLATE_NOOP("sev::Menu", "Metronom Sesi"), -1);
     for (int v : kVolumes) {
         const QByteArray name = "menu-metronome-volume-" + QByteArray::number(v);
-        QAction *qa = c.addEntry(volume, name.constData(), QStringLiteral("%") + QString::number(v), -1, 0,
+        QAction *qa = c.addEntry(volume, name.constData(), percentText(v), -1, 0,
                                  [this, v] { setVolume(v); });
+        setLiveText(qa, "text", [v] { return percentText(v); });
         qa->setCheckable(true);
         m_volumeEntries << qa;
     }
-    QMenu *countIn = c.addSubMenu(metro, "menu-count-in", QString::fromUtf8("Sayım Öncesi"), -1);
+    QMenu *countIn = c.addSubMenu(metro, "menu-count-in", QT_TRANSLATE_NOOP("sev::Menu", "Sayım Öncesi"), -1);
     for (int n = 0; n <= MaxCountIn; ++n) {
         const QByteArray name = "menu-count-in-" + QByteArray::number(n);
         const QString caption = n == 0 ? QStringLiteral("Yok") : QString::number(n) + QStringLiteral(" Devir");
@@ -74,7 +76,7 @@ void MetronomeCommands::buildEntries(QMenu *menu)
         m_countInEntries << qa;
     }
     metro->addSeparator();
-    c.addEntry(metro, "menu-count-in-record", QString::fromUtf8("Sayarak Kayda Başla"), -1, kCountInRecordKey,
+    c.addEntry(metro, "menu-count-in-record", QT_TRANSLATE_NOOP("sev::Menu", "Sayarak Kayda Başla"), -1, kCountInRecordKey,
                [this] { startCountInRecording(); });
     for (QMenu *m : {metro, usuls, volume, countIn})
         connect(m, &QMenu::aboutToShow, this, [this] { updateEntries(); });

@@ -8,6 +8,7 @@
 #include "ui/ChangePanel.h"
 #include "ui/ColorConv.h"
 #include "ui/CommandMap.h"
+#include "ui/Language.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentCommands.h"
 #include "ui/LearningCommands.h"
@@ -244,27 +245,28 @@ void PlaybackCommands::buildPlayingEntries(QMenu *run)
 {
     CommandMap &c = m_w.commands();
     run->addSeparator();
-    QMenu *speed = c.addSubMenu(run, "menu-play-speed", QString::fromUtf8("Çalma Hızı"), -1);
+    QMenu *speed = c.addSubMenu(run, "menu-play-speed", QT_TRANSLATE_NOOP("sev::Menu", "Çalma Hızı"), -1);
     for (int percent : kPlaySpeeds) {
         const QByteArray name = "menu-speed-" + QByteArray::number(percent);
-        QAction *qa = c.addEntry(speed, name.constData(), QStringLiteral("%") + QString::number(percent), -1, 0,
+        QAction *qa = c.addEntry(speed, name.constData(), percentText(percent), -1, 0,
                                  [this, percent] { setPlaySpeed(percent); });
+        setLiveText(qa, "text", [percent] { return percentText(percent); });
         qa->setCheckable(true);
         m_speedEntries << qa;
     }
     speed->addSeparator();
-    c.addEntry(speed, "menu-play-slower", QString::fromUtf8("Yavaşlat"), -1, kSlowerKey, [this] { playSlower(); });
-    c.addEntry(speed, "menu-play-faster", QString::fromUtf8("Hızlandır"), -1, kFasterKey, [this] { playFaster(); });
+    c.addEntry(speed, "menu-play-slower", QT_TRANSLATE_NOOP("sev::Menu", "Yavaşlat"), -1, kSlowerKey, [this] { playSlower(); });
+    c.addEntry(speed, "menu-play-faster", QT_TRANSLATE_NOOP("sev::Menu", "Hızlandır"), -1, kFasterKey, [this] { playFaster(); });
     connect(speed, &QMenu::aboutToShow, this, [this] { updateSpeedEntries(); });
 
     run->addSeparator();
-    m_loopEntry = c.addEntry(run, "menu-loop", QString::fromUtf8("Döngü"), -1, kLoopKey, [this] { toggleLoop(); });
+    m_loopEntry = c.addEntry(run, "menu-loop", QT_TRANSLATE_NOOP("sev::Menu", "Döngü"), -1, kLoopKey, [this] { toggleLoop(); });
     m_loopEntry->setCheckable(true);
-    c.addEntry(run, "menu-loop-start", QString::fromUtf8("Döngü Başını İşaretle"), -1, kMarkStartKey,
+    c.addEntry(run, "menu-loop-start", QT_TRANSLATE_NOOP("sev::Menu", "Döngü Başını İşaretle"), -1, kMarkStartKey,
                [this] { markLoopStart(); });
-    c.addEntry(run, "menu-loop-end", QString::fromUtf8("Döngü Sonunu İşaretle"), -1, kMarkEndKey,
+    c.addEntry(run, "menu-loop-end", QT_TRANSLATE_NOOP("sev::Menu", "Döngü Sonunu İşaretle"), -1, kMarkEndKey,
                [this] { markLoopEnd(); });
-    c.addEntry(run, "menu-loop-clear", QString::fromUtf8("Döngü İşaretlerini Kaldır"), -1, 0,
+    c.addEntry(run, "menu-loop-clear", QT_TRANSLATE_NOOP("sev::Menu", "Döngü İşaretlerini Kaldır"), -1, 0,
                [this] { clearLoopMarks(); });
     updateSpeedEntries();
 }

@@ -2,60 +2,64 @@
 
 #include "ui/CommandMap.h"
 #include "ui/DocumentCommands.h"
+#include "ui/Language.h"
 #include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PlaybackCommands.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+
+#include <tuple>
 
 namespace sev {
 
 void addWindowCommands(CommandMap &commands)
 {
-    auto add = [&commands](const char *id, const QString &caption, const char *category, quint16 shortcut = 0,
+    auto add = [&commands](const char *id, const char *caption, const char *category, quint16 shortcut = 0,
                            int image = -1) { return commands.add(id, caption, category, shortcut, image); };
-    add("minimise", QString(), "", 123);
-    add("open-list", QString::fromUtf8("Aç"), "");
-    add("stop", QStringLiteral("Durdur"), "");
+    add("minimise", nullptr, "", 123);
+    add("open-list", QT_TRANSLATE_NOOP("sev::Menu", "Aç"), "");
+    add("stop", QT_TRANSLATE_NOOP("sev::Menu", "Durdur"), "");
 
-    add("key-settings", QString::fromUtf8("Klavye Tuş Ayarlaması..."), "Menuler", 16459, 1);
-    add("sound-settings", QString::fromUtf8("Ses Ayarları..."), "Menuler");
-    add("tuning-settings", QString::fromUtf8("Akort Ayarları..."), "Menuler");
-    add("check-new-version", QString::fromUtf8("Yeni Sürüm Kontrolü Yap..."), "Menuler", 0, 0);
-    add("about", QString::fromUtf8("Programcı..."), "Menuler", 0, 4);
-    add("help", QString::fromUtf8("Yardım..."), "Menuler", 112, 3);
-    add("exit", QString::fromUtf8("Çıkış"), "Menuler", 0, 5);
+    add("key-settings", QT_TRANSLATE_NOOP("sev::Menu", "Klavye Tuş Ayarlaması..."), "Menuler", 16459, 1);
+    add("sound-settings", QT_TRANSLATE_NOOP("sev::Menu", "Ses Ayarları..."), "Menuler");
+    add("tuning-settings", QT_TRANSLATE_NOOP("sev::Menu", "Akort Ayarları..."), "Menuler");
+    add("check-new-version", QT_TRANSLATE_NOOP("sev::Menu", "Yeni Sürüm Kontrolü Yap..."), "Menuler", 0, 0);
+    add("about", QT_TRANSLATE_NOOP("sev::Menu", "Programcı..."), "Menuler", 0, 4);
+    add("help", QT_TRANSLATE_NOOP("sev::Menu", "Yardım..."), "Menuler", 112, 3);
+    add("exit", QT_TRANSLATE_NOOP("sev::Menu", "Çıkış"), "Menuler", 0, 5);
 
-    add("toggle-list", QString::fromUtf8("Liste Gizle / Göster"), "Nota_islemleri", 16460, 6);
-    add("change-note", QString::fromUtf8("Değiştir"), "Nota_islemleri", 0, 8);
-    add("insert-note", QStringLiteral("Araya Ekle"), "Nota_islemleri");
-    add("delete-selected", QString::fromUtf8("Seçili Nota Sil"), "Nota_islemleri", 0, 11);
-    add("export-text", QString::fromUtf8("Nota Dönüştür"), "Nota_islemleri", 0, 10);
+    add("toggle-list", QT_TRANSLATE_NOOP("sev::Menu", "Liste Gizle / Göster"), "Nota_islemleri", 16460, 6);
+    add("change-note", QT_TRANSLATE_NOOP("sev::Menu", "Değiştir"), "Nota_islemleri", 0, 8);
+    add("insert-note", QT_TRANSLATE_NOOP("sev::Menu", "Araya Ekle"), "Nota_islemleri");
+    add("delete-selected", QT_TRANSLATE_NOOP("sev::Menu", "Seçili Nota Sil"), "Nota_islemleri", 0, 11);
+    add("export-text", QT_TRANSLATE_NOOP("sev::Menu", "Nota Dönüştür"), "Nota_islemleri", 0, 10);
 
-    add("pause-plus", QStringLiteral("Zaman + 500"), "Nota_Zamani");
-    add("pause-minus", QStringLiteral("Zaman - 500"), "Nota_Zamani");
-    add("all-pauses-plus", QString::fromUtf8("Tüm Nota + 500"), "Nota_Zamani");
-    add("all-pauses-minus", QString::fromUtf8("Tüm Nota - 500"), "Nota_Zamani");
-    add("reset-all-pauses", QString::fromUtf8("Tüm Zamanları Sıfırla"), "Nota_Zamani");
-    add("time-step", QStringLiteral("Ayarlar"), "Nota_Zamani");
+    add("pause-plus", QT_TRANSLATE_NOOP("sev::Menu", "Zaman + 500"), "Nota_Zamani");
+    add("pause-minus", QT_TRANSLATE_NOOP("sev::Menu", "Zaman - 500"), "Nota_Zamani");
+    add("all-pauses-plus", QT_TRANSLATE_NOOP("sev::Menu", "Tüm Nota + 500"), "Nota_Zamani");
+    add("all-pauses-minus", QT_TRANSLATE_NOOP("sev::Menu", "Tüm Nota - 500"), "Nota_Zamani");
+    add("reset-all-pauses", QT_TRANSLATE_NOOP("sev::Menu", "Tüm Zamanları Sıfırla"), "Nota_Zamani");
+    add("time-step", QT_TRANSLATE_NOOP("sev::Menu", "Ayarlar"), "Nota_Zamani");
 
-    add("colour-frame", QString::fromUtf8("Kenar Çizgileri"), "Renk_Ayarlari");
-    add("colour-messages", QString::fromUtf8("İleti Renkleri"), "Renk_Ayarlari");
-    add("colour-pad", QStringLiteral("Zemin Rengi"), "Renk_Ayarlari");
-    add("colour-button-text", QString::fromUtf8("Buton Yazı Rengi"), "Renk_Ayarlari");
-    add("colour-button-face", QStringLiteral("Buton Zemin Rengi"), "Renk_Ayarlari");
-    add("colour-list", QStringLiteral("Liste Zemin Rengi"), "Renk_Ayarlari");
-    add("colour-list-text", QString::fromUtf8("Liste Yazı Rengi"), "Renk_Ayarlari");
-    add("colour-defaults", QString::fromUtf8("Varsayılan Renk Ayarları"), "Renk_Ayarlari");
+    add("colour-frame", QT_TRANSLATE_NOOP("sev::Menu", "Kenar Çizgileri"), "Renk_Ayarlari");
+    add("colour-messages", QT_TRANSLATE_NOOP("sev::Menu", "İleti Renkleri"), "Renk_Ayarlari");
+    add("colour-pad", QT_TRANSLATE_NOOP("sev::Menu", "Zemin Rengi"), "Renk_Ayarlari");
+    add("colour-button-text", QT_TRANSLATE_NOOP("sev::Menu", "Buton Yazı Rengi"), "Renk_Ayarlari");
+    add("colour-button-face", QT_TRANSLATE_NOOP("sev::Menu", "Buton Zemin Rengi"), "Renk_Ayarlari");
+    add("colour-list", QT_TRANSLATE_NOOP("sev::Menu", "Liste Zemin Rengi"), "Renk_Ayarlari");
+    add("colour-list-text", QT_TRANSLATE_NOOP("sev::Menu", "Liste Yazı Rengi"), "Renk_Ayarlari");
+    add("colour-defaults", QT_TRANSLATE_NOOP("sev::Menu", "Varsayılan Renk Ayarları"), "Renk_Ayarlari");
 
-    add("window-height", QStringLiteral("Form B/K"), "Goruntu");
-    add("scale-80", QStringLiteral("%80"), "Goruntu");
-    add("scale-90", QStringLiteral("%90"), "Goruntu");
-    add("scale-100", QStringLiteral("%100"), "Goruntu");
-    add("scale-110", QStringLiteral("%110"), "Goruntu");
-    add("scale-125", QStringLiteral("%125"), "Goruntu");
-    add("scale-150", QStringLiteral("%150"), "Goruntu");
-    add("scale-200", QStringLiteral("%200"), "Goruntu");
+    add("window-height", QT_TRANSLATE_NOOP("sev::Menu", "Form B/K"), "Goruntu");
+    add("scale-80", QT_TRANSLATE_NOOP("sev::Menu", "%80"), "Goruntu");
+    add("scale-90", QT_TRANSLATE_NOOP("sev::Menu", "%90"), "Goruntu");
+    add("scale-100", QT_TRANSLATE_NOOP("sev::Menu", "%100"), "Goruntu");
+    add("scale-110", QT_TRANSLATE_NOOP("sev::Menu", "%110"), "Goruntu");
+    add("scale-125", QT_TRANSLATE_NOOP("sev::Menu", "%125"), "Goruntu");
+    add("scale-150", QT_TRANSLATE_NOOP("sev::Menu", "%150"), "Goruntu");
+    add("scale-200", QT_TRANSLATE_NOOP("sev::Menu", "%200"), "Goruntu");
 }
 
 void buildWindowMenu(MainWindow &w)
@@ -63,46 +67,46 @@ void buildWindowMenu(MainWindow &w)
     CommandMap &c = w.commands();
     QMenu *m = c.menu();
     auto act = [&w](const char *id) { return w.action(QString::fromLatin1(id)); };
-    auto sub = [&c](QMenu *parent, const char *name, const QString &caption, int image) {
+    auto sub = [&c](QMenu *parent, const char *name, const char *caption, int image) {
         return c.addSubMenu(parent, name, caption, image);
     };
     DocumentCommands &document = w.document();
     PlaybackCommands &playback = w.playback();
 
     c.addEntry(m, act("check-new-version"));
-    c.addEntry(m, "menu-register-file-type", QString::fromUtf8("Dosya Türü Tanıt (*.znl)"), 20, 0,
+    c.addEntry(m, "menu-register-file-type", QT_TRANSLATE_NOOP("sev::Menu", "Dosya Türü Tanıt (*.znl)"), 20, 0,
                [&w] { emit w.registerFileTypeRequested(); });
     m->addSeparator();
     c.addEntry(m, act("key-settings"));
     c.addEntry(m, act("sound-settings"));
     m->addSeparator();
-    QMenu *run = sub(m, "menu-run", QString::fromUtf8("Yürüt"), 18);
-    c.addEntry(run, "menu-play", QString::fromUtf8("Notaları Çal"), 16, 16504, [&playback] { playback.play(); });
-    c.addEntry(run, "menu-stop-playback", QString::fromUtf8("Çalma İşlemini Bitir"), 17, 16505,
+    QMenu *run = sub(m, "menu-run", QT_TRANSLATE_NOOP("sev::Menu", "Yürüt"), 18);
+    c.addEntry(run, "menu-play", QT_TRANSLATE_NOOP("sev::Menu", "Notaları Çal"), 16, 16504, [&playback] { playback.play(); });
+    c.addEntry(run, "menu-stop-playback", QT_TRANSLATE_NOOP("sev::Menu", "Çalma İşlemini Bitir"), 17, 16505,
                [&playback] { playback.stopPlayback(); });
     run->addSeparator();
-    c.addEntry(run, "menu-stop-recording", QString::fromUtf8("Kayıt İşlemini Durdur"), 19, 16506,
+    c.addEntry(run, "menu-stop-recording", QT_TRANSLATE_NOOP("sev::Menu", "Kayıt İşlemini Durdur"), 19, 16506,
                [&playback] { playback.stopRecording(); });
     playback.buildPlayingEntries(run);
     // At the run menu's end: the entries before them keep their places.
     w.learning().buildEntries(run);
     m->addSeparator();
-    QMenu *file = sub(m, "menu-file", QStringLiteral("Dosya"), -1);
-    c.addEntry(file, "menu-new-list", QStringLiteral("Yeni"), 13, 16462, [&document] { document.newList(); });
-    c.addEntry(file, "menu-open-list", QString::fromUtf8("Aç..."), 14, 16463, [act] { act("open-list")->execute(); });
-    c.addEntry(file, "menu-save-list", QStringLiteral("Kaydet..."), 15, 16467, [&document] { document.saveList(); });
-    c.addEntry(file, act("export-text"), QString::fromUtf8("Nota Göründüğü Gibi Kaydet"));
-    c.addEntry(file, "menu-save-sound", QString::fromUtf8("Ses Dosyası Olarak Kaydet..."), -1, 0,
+    QMenu *file = sub(m, "menu-file", QT_TRANSLATE_NOOP("sev::Menu", "Dosya"), -1);
+    c.addEntry(file, "menu-new-list", QT_TRANSLATE_NOOP("sev::Menu", "Yeni"), 13, 16462, [&document] { document.newList(); });
+    c.addEntry(file, "menu-open-list", QT_TRANSLATE_NOOP("sev::Menu", "Aç..."), 14, 16463, [act] { act("open-list")->execute(); });
+    c.addEntry(file, "menu-save-list", QT_TRANSLATE_NOOP("sev::Menu", "Kaydet..."), 15, 16467, [&document] { document.saveList(); });
+    c.addEntry(file, act("export-text"), QT_TRANSLATE_NOOP("sev::Menu", "Nota Göründüğü Gibi Kaydet"));
+    c.addEntry(file, "menu-save-sound", QT_TRANSLATE_NOOP("sev::Menu", "Ses Dosyası Olarak Kaydet..."), -1, 0,
                [&document] { document.saveSound(); });
-    c.addEntry(file, "menu-save-midi", QStringLiteral("MIDI Olarak Kaydet..."), -1, 0,
+    c.addEntry(file, "menu-save-midi", QT_TRANSLATE_NOOP("sev::Menu", "MIDI Olarak Kaydet..."), -1, 0,
                [&document] { document.saveMidi(); });
     m->addSeparator();
     c.addEntry(m, act("toggle-list"));
-    QMenu *ops = sub(m, "menu-note-edits", QString::fromUtf8("Nota İşlemleri"), 7);
+    QMenu *ops = sub(m, "menu-note-edits", QT_TRANSLATE_NOOP("sev::Menu", "Nota İşlemleri"), 7);
     c.addEntry(ops, act("change-note"));
     c.addEntry(ops, act("insert-note"));
     c.addEntry(ops, act("delete-selected"));
-    QMenu *times = sub(m, "menu-note-times", QString::fromUtf8("Nota Zaman İşlemleri"), 9);
+    QMenu *times = sub(m, "menu-note-times", QT_TRANSLATE_NOOP("sev::Menu", "Nota Zaman İşlemleri"), 9);
     c.addEntry(times, act("pause-plus"));
     c.addEntry(times, act("pause-minus"));
     times->addSeparator();
@@ -116,7 +120,7 @@ void buildWindowMenu(MainWindow &w)
     // keep their places.
     document.buildUndoEntries(m);
     m->addSeparator();
-    QMenu *colours = sub(m, "menu-colours", QString::fromUtf8("Renk Ayarları"), 2);
+    QMenu *colours = sub(m, "menu-colours", QT_TRANSLATE_NOOP("sev::Menu", "Renk Ayarları"), 2);
     colours->menuAction()->setVisible(false);
     c.addEntry(colours, act("colour-frame"));
     c.addEntry(colours, act("colour-messages"));
@@ -130,7 +134,7 @@ void buildWindowMenu(MainWindow &w)
     colours->addSeparator();
     c.addEntry(colours, act("colour-defaults"));
     m->addSeparator();
-    QMenu *view = sub(m, "menu-view", QString::fromUtf8("Form Görünümü"), -1);
+    QMenu *view = sub(m, "menu-view", QT_TRANSLATE_NOOP("sev::Menu", "Form Görünümü"), -1);
     c.addEntry(view, act("window-height"));
     view->addSeparator();
     // The scale in use is ticked (the designed size is 100 %).
@@ -147,6 +151,21 @@ void buildWindowMenu(MainWindow &w)
     });
     // The tuning after the view: the entries above keep their places.
     c.addEntry(m, act("tuning-settings"));
+    // The language's own name in both languages: whoever cannot read the one
+    // finds the other.
+    QMenu *language = sub(m, "menu-language", "Dil / Language", -1);
+    QList<std::pair<QAction *, Language>> languages;
+    for (const auto &[name, caption, lang] : {std::tuple{"menu-language-tr", "Türkçe", Language::Turkish},
+                                              std::tuple{"menu-language-en", "English", Language::English}}) {
+        QAction *qa = c.addEntry(language, name, QString::fromUtf8(caption), -1, 0,
+                                 [&w, lang = lang] { w.setLanguage(lang); });
+        qa->setCheckable(true);
+        languages.append({qa, lang});
+    }
+    QObject::connect(language, &QMenu::aboutToShow, language, [languages] {
+        for (const auto &[qa, lang] : languages)
+            qa->setChecked(lang == interfaceLanguage());
+    });
     m->addSeparator();
     c.addEntry(m, act("about"));
     c.addEntry(m, act("help"));

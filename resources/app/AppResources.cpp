@@ -6,6 +6,7 @@
 static void initSevrintoAppResources()
 {
     Q_INIT_RESOURCE(sevrinto_app);
+    Q_INIT_RESOURCE(sevrinto_i18n);
 }
 
 namespace sev {

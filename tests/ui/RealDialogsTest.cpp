@@ -1,6 +1,7 @@
 // The real Qt dialogs behind the seam, answered by finding them on screen.
 #include "app/AppSetup.h"
 #include "ui/Dialogs.h"
+#include "ui/Language.h"
 #include "ui/SoundSettingsDialog.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ QPushButton *buttonWithText(QWidget *w, const QString &text)
 
 TEST(RealDialogs, MessageBoxSpeaksTurkishAndShowsCrAsLineBreaks)
 {
-    if (!installTurkishTranslation(*qApp))
+    if (!setInterfaceLanguage(Language::Turkish))
         GTEST_SKIP() << "Qt's Turkish translation is not installed";
     QString seenText;
     bool hasNo = false;
