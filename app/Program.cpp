@@ -140,7 +140,7 @@ void Program::wireCommands()
         // address to type in by hand.
         if (!openWebPage(maker::webAddress())) {
             ModalScope modal;
-            reportError(form, QCoreApplication::translate("sev::Program", "Web sayfası açılamadı: %1\r\n"
+            reportError(form, QCoreApplication::translate("sev::Program", "Web sayfası açılamadı: %1\n"
                                                                           "Adresi tarayıcınıza kendiniz yazabilirsiniz.")
                                   .arg(maker::webAddress()));
         }

@@ -54,7 +54,7 @@ QString HelpWindow::captionText(Language language)
 }
 
 HelpWindow::HelpWindow(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_language(interfaceLanguage())
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(captionText(m_language));
@@ -113,6 +113,7 @@ HelpWindow::HelpWindow(QWidget *owner)
     m_memo->setFont(memoFont);
     m_memo->setPlainText(helpLines(m_language).join(QLatin1Char('\n')));
     m_memo->moveCursor(QTextCursor::Start);
+    onLanguageChange(this, [this] { setLanguage(interfaceLanguage()); });
 }
 
 void HelpWindow::setLanguage(Language language)

@@ -2,6 +2,8 @@
 // The help window: a frameless, always-on-top window with a blue title panel
 // that moves it, a close button that hides it, and the fixed help text.
 // Created once with the main window as its owner; shown and hidden only.
+#include "ui/Language.h"
+
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -15,9 +17,7 @@ namespace sev {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    enum class Language { Turkish, English };
-
-    // Starts in Turkish; the interface's language is set with setLanguage.
+    // Speaks the interface's language, and follows it when it changes.
     explicit HelpWindow(QWidget *owner);
 
     // Shows the window; when it is already visible, only brings it to the front.
@@ -31,7 +31,7 @@ public:
 
     // The lines of the help text in a language; the last two are the maker's
     // web and e-mail addresses.
-    static QStringList helpLines(Language language = Language::Turkish);
+    static QStringList helpLines(Language language);
     static QString titleText(Language language);
     static QString captionText(Language language);
 

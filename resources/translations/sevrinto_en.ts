@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>sev::FileType</name>
+    <message>
+        <source>Sevrinto Nota Listesi</source>
+        <translation>Sevrinto note list</translation>
+    </message>
+</context>
+<context>
     <name>sev::Menu</name>
     <message>
         <source>%%1</source>
@@ -305,6 +312,15 @@
     <message>
         <source>Form Görünümü</source>
         <translation>Window View</translation>
+    </message>
+</context>
+<context>
+    <name>sev::Program</name>
+    <message>
+        <source>Web sayfası açılamadı: %1
+Adresi tarayıcınıza kendiniz yazabilirsiniz.</source>
+        <translation>The web page could not be opened: %1
+You can type the address into your browser yourself.</translation>
     </message>
 </context>
 <context>

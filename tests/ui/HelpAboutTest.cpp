@@ -178,7 +178,7 @@ TEST_F(HelpAbout, HelpTextIsItsLinesByteForByte)
 {
     const QStringList kept = keptHelpLines();
     ASSERT_EQ(kept.size(), 99);
-    const QStringList lines = HelpWindow::helpLines();
+    const QStringList lines = HelpWindow::helpLines(sev::Language::Turkish);
     ASSERT_GT(lines.size(), kept.size() + helpEnding().size());
     EXPECT_EQ(lines.mid(0, kept.size()), kept);
     EXPECT_EQ(lines.mid(lines.size() - helpEnding().size()), helpEnding());
@@ -244,7 +244,7 @@ TEST_F(HelpAbout, CloseButtonHidesAndTheScrollPositionIsKept)
     help.showWindow();
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.memo()->verticalScrollBar()->value(), scrolled);
-    EXPECT_EQ(help.memo()->toPlainText(), HelpWindow::helpLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(help.memo()->toPlainText(), HelpWindow::helpLines(help.language()).join(QLatin1Char('\n')));
 }
 
 TEST_F(HelpAbout, ShowingAVisibleHelpWindowOnlyBringsItToTheFront)

@@ -4,6 +4,7 @@
 #include "music/NoteTable.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/HelpWindow.h"
+#include "ui/Language.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 using sev::HelpWindow;
-using Language = sev::HelpWindow::Language;
+using sev::Language;
 
 namespace {
 
@@ -49,28 +50,49 @@ class HelpCoverage : public sevtest::WindowFixture {};
 
 } // namespace
 
-TEST_F(HelpCoverage, EveryMenuCommandIsDescribedInTheTurkishHelp)
+// Every entry of the pop-up menu, read from the real window in each
+// language, is in that language's help: by its caption, and an entry with a
+// key as "caption (key", so the help gives the key the menu shows. An entry
+// whose English is not there yet (the same text in both walks) is the
+// translation check's to report, not this one's.
+TEST_F(HelpCoverage, EveryMenuCommandIsDescribedInTheHelpOfItsLanguage)
 {
     openWindow();
-    QStringList captions;
-    collectCaptions(form->commands().menu(), captions);
+    const auto walk = [this](Language language) {
+        sev::setInterfaceLanguage(language);
+        QStringList captions;
+        collectCaptions(form->commands().menu(), captions);
+        return captions;
+    };
+    const QStringList turkish = walk(Language::Turkish);
+    const QStringList english = walk(Language::English);
+    sev::setInterfaceLanguage(Language::Turkish);
+
     // The menu as a user sees it, not an empty walk.
-    const QString all = captions.join(QLatin1Char('|'));
+    const QString all = QLatin1Char('|') + turkish.join(QLatin1Char('|')) + QLatin1Char('|');
     ASSERT_TRUE(all.contains(u8s("|Ses Dosyası Olarak Kaydet...|"))) << all.toStdString();
     ASSERT_TRUE(all.contains(u8s("|Sayarak Kayda Başla\tCtrl+R|"))) << all.toStdString();
+    ASSERT_EQ(english.size(), turkish.size());
 
-    // Each entry by its caption, and one with a key as "caption (key", so the
-    // help gives the key the menu shows.
-    const QString help = helpText(Language::Turkish);
-    QStringList missing;
-    for (const QString &entry : captions) {
-        const QString caption = entry.section(QLatin1Char('\t'), 0, 0);
-        const QString key = entry.section(QLatin1Char('\t'), 1);
-        const QString wanted = key.isEmpty() ? caption : caption + QStringLiteral(" (") + key;
-        if (!help.contains(wanted))
-            missing << wanted;
-    }
-    EXPECT_TRUE(missing.isEmpty()) << "not in the help: " << missing.join(QStringLiteral(" | ")).toStdString();
+    const auto missingFrom = [](const QString &help, const QStringList &entries) {
+        QStringList missing;
+        for (const QString &entry : entries) {
+            const QString caption = entry.section(QLatin1Char('\t'), 0, 0);
+            const QString key = entry.section(QLatin1Char('\t'), 1);
+            const QString wanted = key.isEmpty() ? caption : caption + QStringLiteral(" (") + key;
+            if (!help.contains(wanted))
+                missing << wanted;
+        }
+        return missing.join(QStringLiteral(" | ")).toStdString();
+    };
+    QStringList translated;
+    for (qsizetype i = 0; i < english.size(); ++i)
+        if (english[i] != turkish[i])
+            translated << english[i];
+    ASSERT_GT(translated.size(), 50) << "the English walk found no English";
+
+    EXPECT_EQ(missingFrom(helpText(Language::Turkish), turkish), "");
+    EXPECT_EQ(missingFrom(helpText(Language::English), translated), "");
 }
 
 TEST_F(HelpCoverage, TheEnglishHelpIsAWholeTranslationWithoutTurkishLettersBeyondNoteNames)
@@ -81,9 +103,10 @@ TEST_F(HelpCoverage, TheEnglishHelpIsAWholeTranslationWithoutTurkishLettersBeyon
     EXPECT_EQ(sectionRules(english), sectionRules(turkish));
     EXPECT_EQ(english.mid(english.size() - 2), turkish.mid(turkish.size() - 2)); // the maker's addresses
 
-    // The note names are the instrument's own in both languages; any other
-    // Turkish letter is a line left untranslated.
-    QStringList names;
+    // The note names are the instrument's own in both languages, and Turkish
+    // is called by its own name in the language menu; any other Turkish
+    // letter is a line left untranslated.
+    QStringList names = {QString::fromUtf8("Türkçe")};
     for (const sev::NoteInfo &n : sev::noteTable())
         names << n.caption;
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
@@ -97,10 +120,11 @@ TEST_F(HelpCoverage, TheEnglishHelpIsAWholeTranslationWithoutTurkishLettersBeyon
     // A word from each end of the text, so a Turkish copy cannot pass as English.
     const QString text = english.join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("What the Notes in the List Mean")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Register File Type (*.znl)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Register the File Type (*.znl)")));
 }
 
-TEST_F(HelpCoverage, SetLanguageSwapsTextTitleAndCaptionAndKeepsTheReadersPlace)
+// The help follows the interface's language as it changes.
+TEST_F(HelpCoverage, ALanguageChangeSwapsTextTitleAndCaptionAndKeepsTheReadersPlace)
 {
     QWidget owner;
     owner.resize(489, 170);
@@ -128,7 +152,7 @@ TEST_F(HelpCoverage, SetLanguageSwapsTextTitleAndCaptionAndKeepsTheReadersPlace)
         // Three quarters down: the reader stays about three quarters down.
         ASSERT_GT(bar->maximum(), 100);
         bar->setValue(bar->maximum() * 3 / 4);
-        help.setLanguage(c.language);
+        sev::setInterfaceLanguage(c.language);
         EXPECT_EQ(help.language(), c.language);
         EXPECT_EQ(title->text(), u8s(c.title));
         EXPECT_EQ(help.windowTitle(), u8s(c.caption));
@@ -137,6 +161,7 @@ TEST_F(HelpCoverage, SetLanguageSwapsTextTitleAndCaptionAndKeepsTheReadersPlace)
     }
     // At the top the reader stays at the top.
     bar->setValue(0);
-    help.setLanguage(Language::English);
+    sev::setInterfaceLanguage(Language::English);
     EXPECT_EQ(bar->value(), 0);
+    sev::setInterfaceLanguage(Language::Turkish);
 }

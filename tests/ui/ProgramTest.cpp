@@ -321,7 +321,7 @@ TEST_F(ProgramTest, NewVersionCommandSaysWhenThePageCannotBeOpened)
         EXPECT_TRUE(browser.opened.isEmpty());
         ASSERT_EQ(dialogs.messages.size(), 1);
         const AskedMessage &m = dialogs.messages.first();
-        EXPECT_TRUE(m.text.startsWith(QString::fromUtf8("Web sayfası açılamadı: www.sevrinto.example\r\n")))
+        EXPECT_TRUE(m.text.startsWith(QString::fromUtf8("Web sayfası açılamadı: www.sevrinto.example\n")))
             << m.text.toStdString();
         EXPECT_EQ(m.title, QStringLiteral("Sevrinto")); // as the program's other error boxes
         EXPECT_EQ(m.icon, MsgIcon::Error);
