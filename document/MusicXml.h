@@ -14,7 +14,10 @@
 // octave and alter in semitones; an alter that is not whole (−0.5, 0.11...)
 // is taken to the nearest koma, and a Turkish accidental (the Arel-Ezgi-
 // Uzdilek glyphs, the slashed flats and sharps, the numbered ones of folk
-// notation) gives its komas when the alter is whole or missing.
+// notation) gives its komas when the alter is whole or missing. Makam scores
+// that write their key signature in komas (B -1 with a quarter-flat, F +4 with
+// a sharp: counts the glyph cannot mean as semitones) have their notes of that
+// step and glyph, written with the glyph's plain alter, at the key's komas.
 #include "document/TuneFit.h"
 
 #include <QByteArray>
