@@ -52,7 +52,7 @@ ScoreTimes scoreTimes(const QByteArray &xml)
 {
     ScoreTimes out;
     QXmlStreamReader r(xml);
-    double divisions = 1.0, tempo = 120.0, ms = 0.0; // ms at the current position
+    double divisions = 1.0, tempo = 120.0;
     double measureStartMs = 0.0, pos = 0.0, measureLen = 0.0;  // pos in quarters into the measure
     std::vector<std::pair<double, double>> tempoAt;             // within the measure: (quarters, bpm)
     bool inPart = false, donePart = false;
@@ -69,7 +69,7 @@ ScoreTimes scoreTimes(const QByteArray &xml)
         return t + (quarters - at) * 60000.0 / bpm;
     };
     double measureTempo = tempo;
-    std::vector<std::pair<double, double>> pending; // note onsets in quarters
+    std::vector<double> pending; // the measure's onsets, in quarters into it
     while (!r.atEnd() && !donePart) {
         r.readNext();
         if (r.isEndElement() && r.name() == QLatin1String("part") && inPart) {
@@ -129,16 +129,15 @@ ScoreTimes scoreTimes(const QByteArray &xml)
                 if (grace || chord)
                     continue;
                 if (!rest && !tiedOn)
-                    pending.emplace_back(pos, 0.0);
+                    pending.push_back(pos);
                 pos += d;
                 measureLen = std::max(measureLen, pos);
             }
         } else if (r.isEndElement() && inPart && r.name() == QLatin1String("measure")) {
             std::stable_sort(tempoAt.begin(), tempoAt.end());
-            for (const auto &p : pending)
-                onsets.insert(std::llround(measureStartMs + msInMeasure(p.first, measureTempo)));
+            for (const double at : pending)
+                onsets.insert(std::llround(measureStartMs + msInMeasure(at, measureTempo)));
             measureStartMs += msInMeasure(measureLen, measureTempo);
-            (void)ms;
         }
     }
     out.onsets.assign(onsets.begin(), onsets.end());
