@@ -74,9 +74,11 @@ std::optional<double> plainAlter(const QString &accidental)
 // the Turkish music archives among them) put the koma count of the makam's
 // note in key-alter, e.g. B -1 with a quarter-flat for the segah, F +4 with a
 // sharp for the eviç, while their notes carry the plain alter of the glyph
-// (-0.5, +1). Only a count that the glyph cannot mean as semitones is taken
-// for komas: a whole number that points the glyph's way and differs from its
-// alter.
+// (-0.5, +1), or a Turkish glyph with no alter (D -3 with a slash-flat for
+// the saba's D, where the glyph alone would say four komas). Only a count
+// that the glyph cannot mean as semitones is taken for komas: a whole number
+// that points the glyph's way and differs from its alter, or, for a Turkish
+// glyph, is at least two.
 struct KeyKomas {
     QString accidental;
     int komas = 0;
@@ -236,9 +238,14 @@ private:
                 alter = number(text);
             } else if (n == QLatin1String("key-accidental") && step.size() == 1) {
                 const std::optional<double> plain = plainAlter(text);
+                const int glyphKomas = turkishKomas(text, {});
                 const bool whole = std::fabs(alter - std::round(alter)) < 1e-6;
-                if (plain && whole && alter * *plain > 0.0 && std::fabs(alter - *plain) > 1e-6
-                    && std::fabs(alter) <= MaxNoteKomas)
+                bool komas = whole && std::fabs(alter) <= MaxNoteKomas;
+                if (plain)
+                    komas = komas && alter * *plain > 0.0 && std::fabs(alter - *plain) > 1e-6;
+                else // a Turkish glyph: a count of one could be its semitone
+                    komas = komas && alter * glyphKomas > 0.0 && std::fabs(alter) >= 2.0;
+                if (komas)
                     m_keyKomas[step[0]] = KeyKomas{text, int(std::lround(alter))};
             }
         }
@@ -349,8 +356,9 @@ private:
             return;
         double semitones = alter;
         const auto key = m_keyKomas.find(step[0]);
+        const std::optional<double> plain = plainAlter(accidental);
         if (key != m_keyKomas.end() && !accidental.isEmpty() && accidental == key->second.accidental
-            && plainAlter(accidental) == alter)
+            && (plain ? *plain == alter : std::fabs(alter - std::round(alter)) < 1e-6))
             semitones = komasInSemitones(key->second.komas); // the makam's note, as the key counts it
         else if (std::fabs(alter - std::round(alter)) > 1e-6)
             semitones = komasInSemitones(int(std::lround(alter * 100.0 / KomaCents)));

@@ -16,8 +16,9 @@
 // Uzdilek glyphs, the slashed flats and sharps, the numbered ones of folk
 // notation) gives its komas when the alter is whole or missing. Makam scores
 // that write their key signature in komas (B -1 with a quarter-flat, F +4 with
-// a sharp: counts the glyph cannot mean as semitones) have their notes of that
-// step and glyph, written with the glyph's plain alter, at the key's komas.
+// a sharp, D -3 with a slash-flat: counts the glyph cannot mean as semitones)
+// have their notes of that step and glyph at the key's komas, when the note
+// carries the glyph's plain alter or, for a Turkish glyph, a whole one or none.
 #include "document/TuneFit.h"
 
 #include <QByteArray>

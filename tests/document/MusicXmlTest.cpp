@@ -177,6 +177,12 @@ TEST(MusicXml, AKeySignatureInKomasGivesItsNotesTheirKomas)
          "quarter-flat", -2 * Koma},
         {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>flat</key-accidental>", "-1", "flat", -1.0},
         {"<fifths>-1</fifths>", "-0.5", "quarter-flat", -2 * Koma},
+        // a Turkish glyph written without an alter: the key's count, not the glyph's four komas
+        {"<key-step>A</key-step><key-alter>-3</key-alter><key-accidental>slash-flat</key-accidental>", nullptr,
+         "slash-flat", -3 * Koma},
+        // a Turkish glyph's key in semitones (a count of one) leaves the glyph its komas
+        {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>slash-flat</key-accidental>", nullptr,
+         "slash-flat", -4 * Koma},
         // a natural sign in the measure leaves the key's note
         {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>quarter-flat</key-accidental>", nullptr,
          "natural", 0.0},
