@@ -131,6 +131,7 @@ TEST(Language, EveryTextHasAFinishedEnglishTranslation)
                   {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral("-source-language"), QStringLiteral("tr_TR"), QStringLiteral("-target-language"),
                    QStringLiteral("en_US"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
+                   QStringLiteral("-I"), QStringLiteral("."),
                    QStringLiteral("app"), QStringLiteral("ui"), QStringLiteral("shell"), QStringLiteral("document"),
                    QStringLiteral("settings"), QStringLiteral("music"), QStringLiteral("audio"),
                    QStringLiteral("base"), QStringLiteral("-ts"), copy});
