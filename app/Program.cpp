@@ -23,9 +23,16 @@
 #include "ui/TuningDialog.h"
 #include "ui/WorkKeeper.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::Program)
+};
+} // namespace
 
 Program::Program(const Options &options)
     : m_store(std::make_unique<SettingsStore>()), m_audio(options.audio)
@@ -134,7 +141,10 @@ void Program::wireCommands()
     });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->playback().stopRecording();
-        openWebPage(maker::webAddress());
+        // With no browser to hand the address to, the user still learns where to look.
+        if (!openWebPage(maker::webAddress()))
+            reportError(form,
+                        Words::tr("Web tarayıcısı açılamadı. Yeni sürümler %1 adresinde.").arg(maker::webAddress()));
     });
     QObject::connect(form, &MainWindow::registerFileTypeRequested, form, [form] {
         runCommand(form, [form] {

@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "resources/app/AppResources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,10 @@
 namespace sev {
 
 namespace {
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::FileTypeRegistration)
+};
 
 QString baseDirFromEnv(const char *name, const QString &fallbackBelowHome)
 {
@@ -82,7 +87,7 @@ RegistrationItem copyResource(const QString &resource, const QString &path)
 {
     QFile in(resource);
     if (!in.open(QIODevice::ReadOnly))
-        return failedItem(path, QStringLiteral("%1 kaynağı okunamadı").arg(resource));
+        return failedItem(path, Words::tr("%1 kaynağı okunamadı").arg(resource));
     return writeItem(path, in.readAll());
 }
 
@@ -106,12 +111,12 @@ bool runToolIfPresent(const QString &tool, const QStringList &args, Registration
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished(5000);
-        item.error = Error(ErrorKind::Message, QStringLiteral("süre aşımı"));
+        item.error = Error(ErrorKind::Message, Words::tr("süre aşımı"));
         return true;
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        QString why = QStringLiteral("çıkış kodu %1").arg(p.exitCode());
+        QString why = Words::tr("çıkış kodu %1").arg(p.exitCode());
         if (!err.isEmpty())
             why += QStringLiteral(" (") + err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
         item.error = Error(ErrorKind::Message, why);

@@ -5,6 +5,7 @@
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Language.h"
 #include "ui/PadButton.h"
 
 #include <QFrame>
@@ -17,17 +18,12 @@ namespace sev {
 
 namespace {
 
-// The dialog's own labels ("Bitiş" as written here, not the button caption).
-const char16_t *const kLabels[NoteCount] = {
+// The dialog's own labels: the note names, the same in every language, and
+// the end mark ("Bitiş" as written here, not the button caption).
+const char16_t *const kLabels[NoteCount - 1] = {
     u"DO-K", u"RE", u"Mİ", u"FA", u"SOL-K", u"LA", u"Sİ",
-    u"SOLID", u"DO-İ", u"RE-İ", u"SOL-", u"Mİ-2", u"DO-1", u"Bitiş",
+    u"SOLID", u"DO-İ", u"RE-İ", u"SOL-", u"Mİ-2", u"DO-1",
 };
-
-const char16_t kNoteText[] =
-    u"Not: F1, F2, F3....... Tuş Sıralamasına\r\natama yapmayınız. Bu kısımlar\r\nkullanılmaktadır.";
-const char16_t kWarningText[] =
-    u"Dikkat: Windows 7 ve üzeri işletim sistemlerinde, program YÖNETİCİ OLARAK "
-    u"çalıştırılmadığında, ayarlar kayıt edilemeyebilir !";
 
 constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 358;
@@ -71,7 +67,7 @@ KeyDialog::KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut a
     , m_apply(std::move(apply))
 {
     setObjectName(QStringLiteral("keyDialog"));
-    setWindowTitle(QStringLiteral("Tuş Kısayol Atamaları"));
+    setLiveText(this, "windowTitle", [] { return tr("Tuş Kısayol Atamaları"); });
     setFixedSize(kClientWidth, kClientHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
@@ -95,7 +91,12 @@ void KeyDialog::buildLayout()
         const int row = k % 7;
         const int x = 6 + column * 100;
         const int y = 8 + row * 26;
-        auto *label = new QLabel(QString::fromUtf16(kLabels[k]), panel);
+        auto *label = new QLabel(panel);
+        if (k < NoteCount - 1)
+            label->setText(QString::fromUtf16(kLabels[k]));
+        else
+            //: The key that ends a recording; the pad names it BİTİŞ in every language.
+            setLiveText(label, "text", [] { return tr("Bitiş"); });
         label->setGeometry(x, y + 4, 44, 13);
         noteLabels[k] = label;
         auto *field = new HotKeyField(panel);
@@ -120,9 +121,12 @@ void KeyDialog::buildLayout()
         b->setAutoDefault(false);
         return b;
     };
-    saveButton = makeButton(QStringLiteral("&Kaydet"), 6);
-    defaultsButton = makeButton(QStringLiteral("&Varsayılan"), 71);
-    exitButton = makeButton(QStringLiteral("Çı&kış"), 136);
+    saveButton = makeButton(QString(), 6);
+    setLiveText(saveButton, "text", [] { return tr("&Kaydet"); });
+    defaultsButton = makeButton(QString(), 71);
+    setLiveText(defaultsButton, "text", [] { return tr("&Varsayılan"); });
+    exitButton = makeButton(QString(), 136);
+    setLiveText(exitButton, "text", [] { return tr("Çı&kış"); });
     connect(saveButton, &QPushButton::clicked, this, &KeyDialog::saveClicked);
     connect(defaultsButton, &QPushButton::clicked, this, &KeyDialog::defaultsClicked);
     connect(exitButton, &QPushButton::clicked, this, &KeyDialog::exitClicked);
@@ -130,7 +134,10 @@ void KeyDialog::buildLayout()
     horizontalLine(panel, 232);
 
     const TColor navy = rgbColor(0, 0, 128);
-    noteText = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
+    noteText = new QLabel(panel);
+    setLiveText(noteText, "text", [] {
+        return tr("Not: F1, F2, F3....... Tuş Sıralamasına\natama yapmayınız. Bu kısımlar\nkullanılmaktadır.");
+    });
     noteText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     noteText->setWordWrap(true);
     // The substituted font is wider than the one the dialog was drawn with:
@@ -141,7 +148,11 @@ void KeyDialog::buildLayout()
     noteText->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
     setTextColor(noteText, navy);
 
-    warningText = new QLabel(QString::fromUtf16(kWarningText), panel);
+    warningText = new QLabel(panel);
+    setLiveText(warningText, "text", [] {
+        return tr("Dikkat: Windows 7 ve üzeri işletim sistemlerinde, program YÖNETİCİ OLARAK "
+                  "çalıştırılmadığında, ayarlar kayıt edilemeyebilir !");
+    });
     warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warningText->setWordWrap(true);
     QFont bold = small;

@@ -91,7 +91,7 @@ TEST(MidiExport, PlaybackRulesForLinesAndTheLeadIn)
     EXPECT_EQ(back.noteLines, lines({"02=250", "03=0", "04=10"}));
 
     EXPECT_EQ(errorOf([] { midiFileOf(lines({"00=0", "7=12"}), QStringLiteral("x")); }),
-              QStringLiteral("'7=' is not a valid integer value"));
+              QStringLiteral("'7=' geçerli bir tamsayı değeri değil"));
 }
 
 TEST(MidiExport, RoundTripKeepsCodesAndPauses)
@@ -177,7 +177,7 @@ TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
     };
     for (const auto &c : cases) {
         const QString text = errorOf([&] { noteLinesOfMidi(c.bytes, QStringLiteral("bad.mid")); });
-        EXPECT_TRUE(text.startsWith(QStringLiteral("\"bad.mid\" is not a MIDI file that can be read. "))) << c.name;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"bad.mid\" okunabilir bir MIDI dosyası değil. "))) << c.name;
         EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << c.name << ": " << text.toStdString();
     }
 

@@ -175,7 +175,7 @@ TEST(MusicXml, WhatCannotBeReadSaysWhy)
         std::function<void()> read;
         const char *says;
     } cases[] = {
-        {"not XML", [] { writtenNotesOfMusicXml("\x89PNG", QStringLiteral("x.xml")); }, "x.xml\" is not a MusicXML file"},
+        {"not XML", [] { writtenNotesOfMusicXml("\x89PNG", QStringLiteral("x.xml")); }, "x.xml\" okunabilir bir MusicXML dosyası değil"},
         {"cut off", [] { writtenNotesOfMusicXml(score().left(900), QStringLiteral("x.xml")); }, "line"},
         {"another document", [] { writtenNotesOfMusicXml("<html/>", QStringLiteral("x.xml")); }, "not a MusicXML score"},
         {"timewise", [] { writtenNotesOfMusicXml("<score-timewise/>", QStringLiteral("x.xml")); }, "partwise"},
