@@ -719,11 +719,11 @@ are in use.</translation>
     </message>
     <message>
         <source>Adım Adım Öğren %1: %2 nota, yanlış basış %3, süre %4</source>
-        <translation>Learn Step by Step %1: %2 notes, %3 wrong presses, time %4</translation>
+        <translation>Learn Step by Step %1: %2 notes, wrong presses: %3, time %4</translation>
     </message>
     <message>
         <source>Birlikte Çal: %1 nota · tutan %2, kaçan %3, yanlış basış %4</source>
-        <translation>Play Along: %1 notes · %2 hit, %3 missed, %4 wrong presses</translation>
+        <translation>Play Along: %1 notes · hit %2, missed %3, wrong presses: %4</translation>
     </message>
     <message>
         <source> · ortalama %1 ms, sapma %2 ms</source>

@@ -1,6 +1,7 @@
 #include "ui/ErrorText.h"
 
 #include "shell/FileTypeRegistration.h"
+#include "ui/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,33 @@ TEST(ErrorText, EachKindIsWordedWithItsDetail)
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorText(c.error), QString::fromUtf8(c.text));
+}
+
+// In English the reports read as they did before they were worded in Turkish.
+TEST(ErrorText, InEnglishEachKindAndReasonIsEnglish)
+{
+    using Step = SaveFailure::Step;
+    struct Case { Error error; const char *text; };
+    const Case cases[] = {
+        {invalidInteger(QStringLiteral("abc")), "'abc' is not a valid integer value"},
+        {badIndex(-1), "List index out of bounds (-1)"},
+        {Error(ErrorKind::FileOpen, QStringLiteral("/a/b.znl"), QStringLiteral("No such file")),
+         "Cannot open file \"/a/b.znl\". No such file"},
+        {Error(ErrorKind::FileCreate, QStringLiteral("/x"), SaveFailure{Step::Sync, EIO, true, {}}),
+         "Cannot create file \"/x\". Input/output error (the data could not be written to the disk). "
+         "The old file is as it was"},
+        {Error(ErrorKind::SettingsNotSaved, QStringLiteral("/s.ini"), SaveFailure{Step::Open, EISDIR, false, {}}),
+         "The settings could not be saved. Cannot create file \"/s.ini\". This is a folder"},
+        {Error(ErrorKind::NotMidi, QStringLiteral("t.mid"), QStringLiteral("No header.")),
+         "\"t.mid\" is not a MIDI file that can be read. No header."},
+    };
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    QStringList english;
+    for (const Case &c : cases)
+        english << errorText(c.error);
+    setInterfaceLanguage(Language::Turkish);
+    for (qsizetype i = 0; i < english.size(); ++i)
+        EXPECT_EQ(english[i], QString::fromUtf8(cases[i].text));
 }
 
 TEST(ErrorText, ASaveFailureSaysWhereItStoppedAndWhetherTheOldFileStayed)
