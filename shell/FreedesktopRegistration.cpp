@@ -45,13 +45,16 @@ QString desktopString(const QString &text)
     return out;
 }
 
-QByteArray mimePackage(const QString &mimeType, const QString &comment, const QString &ext)
+// The file type is described by the program's name in every language; its
+// class name stays only in the type's identifier, which users' machines keep.
+QByteArray mimePackage(const QString &mimeType, const QString &ext)
 {
     QString xml;
     xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     xml += QStringLiteral("<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
     xml += QStringLiteral("  <mime-type type=\"%1\">\n").arg(mimeType.toHtmlEscaped());
-    xml += QStringLiteral("    <comment>%1</comment>\n").arg(comment.toHtmlEscaped());
+    xml += QStringLiteral("    <comment>Sevrinto note list</comment>\n");
+    xml += QStringLiteral("    <comment xml:lang=\"tr\">Sevrinto nota listesi</comment>\n");
     xml += QStringLiteral("    <icon name=\"%1\"/>\n").arg(iconName());
     xml += QStringLiteral("    <glob pattern=\"*.%1\"/>\n").arg(ext.toHtmlEscaped());
     xml += QStringLiteral("  </mime-type>\n");
@@ -59,16 +62,18 @@ QByteArray mimePackage(const QString &mimeType, const QString &comment, const QS
     return xml.toUtf8();
 }
 
-QByteArray desktopEntry(const QString &className, const QString &mimeType,
-                        const QString &programPath)
+QByteArray desktopEntry(const QString &mimeType, const QString &programPath)
 {
     QString d;
     d += QStringLiteral("[Desktop Entry]\n");
     d += QStringLiteral("Type=Application\n");
     d += QStringLiteral("Version=1.4\n");
     d += QStringLiteral("Name=Sevrinto\n");
-    d += QStringLiteral("GenericName=Sanal Saz\n");
-    d += QStringLiteral("Comment=%1 nota listesini açar\n").arg(desktopString(className));
+    // English first, as the desktop shows it without a translation; Turkish beside it.
+    d += QStringLiteral("GenericName=Virtual Saz\n");
+    d += QStringLiteral("GenericName[tr]=Sanal Saz\n");
+    d += QStringLiteral("Comment=Opens a Sevrinto note list\n");
+    d += QStringLiteral("Comment[tr]=Sevrinto nota listesini açar\n");
     d += QStringLiteral("Icon=%1\n").arg(iconName());
     d += QStringLiteral("Exec=%1 %f\n").arg(desktopExecArgument(programPath));
     d += QStringLiteral("Terminal=false\n");
@@ -189,13 +194,13 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
 
     RegistrationResult result;
     result.items << writeItem(data + QStringLiteral("/mime/packages/") + packageName + QStringLiteral(".xml"),
-                              mimePackage(mimeType, className, ext));
+                              mimePackage(mimeType, ext));
     result.items << copyResource(QStringLiteral(":/app/sevrinto.svg"),
                                  data + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName() + QStringLiteral(".svg"));
     result.items << copyResource(QStringLiteral(":/app/sevrinto-32.png"),
                                  data + QStringLiteral("/icons/hicolor/32x32/apps/") + iconName() + QStringLiteral(".png"));
     result.items << writeItem(data + QStringLiteral("/applications/") + desktopId,
-                              desktopEntry(className, mimeType, programPath));
+                              desktopEntry(mimeType, programPath));
 
     const QString listPath = userConfigDir() + QStringLiteral("/mimeapps.list");
     // The user's list of every program's associations is only touched when
