@@ -177,7 +177,7 @@ std::optional<Error> writeRegistrationFile(const QString &path, const QByteArray
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return Error(ErrorKind::FileCreate, path,
-                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir)));
+                     Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir)));
     if (const std::optional<SaveFailure> failed = replaceFile(path, data))
         return Error(ErrorKind::FileCreate, path, *failed);
     return std::nullopt;
@@ -210,7 +210,7 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
     QByteArray list;
     QFile existing(listPath);
     if (!filesWritten) {
-        result.items << failedItem(listPath, QStringLiteral("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı"));
+        result.items << failedItem(listPath, Words::tr("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı"));
     } else if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
         result.items << failedItem(listPath, existing.errorString());
     } else {

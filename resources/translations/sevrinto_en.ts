@@ -251,6 +251,14 @@ restarting your computer is enough.</translation>
         <source>çıkış kodu %1</source>
         <translation>exit code %1</translation>
     </message>
+    <message>
+        <source>%1 klasörü oluşturulamadı</source>
+        <translation>the folder %1 could not be created</translation>
+    </message>
+    <message>
+        <source>değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı</source>
+        <translation>not changed, as the files above could not be written</translation>
+    </message>
 </context>
 <context>
     <name>sev::KeyDialog</name>
