@@ -92,11 +92,12 @@ void KeyDialog::buildLayout()
         const int x = 6 + column * 100;
         const int y = 8 + row * 26;
         auto *label = new QLabel(panel);
-        if (k < NoteCount - 1)
+        if (k < NoteCount - 1) {
             label->setText(QString::fromUtf16(kLabels[k]));
-        else
+        } else {
             //: The key that ends a recording; the pad names it BİTİŞ in every language.
             setLiveText(label, "text", [] { return tr("Bitiş"); });
+        }
         label->setGeometry(x, y + 4, 44, 13);
         noteLabels[k] = label;
         auto *field = new HotKeyField(panel);
