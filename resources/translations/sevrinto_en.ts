@@ -786,6 +786,31 @@ are in use.</translation>
     </message>
 </context>
 <context>
+    <name>sev::TuneFit</name>
+    <message>
+        <source>TURKISH_CASE_ENDINGS</source>
+        <extracomment>Translate as &quot;no&quot; unless counts in the language take the Turkish case endings (&quot;15&apos;i&quot;, &quot;2&apos;si&quot;).</extracomment>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1 nota: hepsi yerinde</source>
+        <translation>%1 notes: all in place</translation>
+    </message>
+    <message>
+        <source>%1 nota: %2 yerinde, %3 taşındı</source>
+        <translation>%1 notes: %2 in place, %3 moved</translation>
+    </message>
+    <message>
+        <source>ahenk %1</source>
+        <extracomment>The ahenk: the pitch of the whole saz, moved by semitones.</extracomment>
+        <translation>ahenk %1</translation>
+    </message>
+    <message>
+        <source>%1 koma</source>
+        <translation>%1 comma</translation>
+    </message>
+</context>
+<context>
     <name>sev::TuningDialog</name>
     <message>
         <source>Eşit Aralıklı</source>

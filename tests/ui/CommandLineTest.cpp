@@ -176,6 +176,14 @@ TEST_F(CommandLineTest, AMidiTuneIsFittedUnlessAskedNotTo)
     EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
     EXPECT_EQ(kept.out, QString::fromUtf8("15 nota, tablodaki en yakın notaya taşındı.\n"));
     EXPECT_TRUE(sev::readWholeFile(path("kept.znl")).startsWith("10=0\r\n10=250\r\n"));
+
+    // The same summaries in English; the note names stay as they are.
+    const Outcome english = sevrinto({QStringLiteral("--export"), path("high.mid"), path("en.znl")}, "en_US.UTF-8");
+    EXPECT_EQ(english.out, QString::fromUtf8("15 notes: all in place · ahenk +3 · Sİ −2 comma\n"));
+    const Outcome keptEnglish = sevrinto({QStringLiteral("--export"), QStringLiteral("--no-fit"), path("high.mid"),
+                                          path("kept-en.znl")},
+                                         "en_US.UTF-8");
+    EXPECT_EQ(keptEnglish.out, QStringLiteral("15 notes moved to the nearest note of the table.\n"));
 }
 
 TEST_F(CommandLineTest, AMusicXmlTuneIsFittedLikeAMidiOne)
