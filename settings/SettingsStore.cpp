@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -16,6 +17,12 @@
 #include <memory>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::SettingsStore)
+};
+} // namespace
 
 const std::array<QString, SettingCount> &settingNames()
 {
@@ -149,7 +156,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     }
     QTemporaryDir scratchDir(QDir::tempPath() + QStringLiteral("/sevrinto-settings-XXXXXX"));
     if (!scratchDir.isValid()) {
-        *reason = QStringLiteral("Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
+        *reason = Words::tr("Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
         return std::nullopt;
     }
     const QString scratch = scratchDir.filePath(QStringLiteral("Sevrinto.ini"));
@@ -172,7 +179,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
         // A format error of the old text stays in the status; only a failed
         // write matters here.
         if (ini.status() == QSettings::AccessError) {
-            *reason = QStringLiteral("Geçici dosya yazılamadı");
+            *reason = Words::tr("Geçici dosya yazılamadı");
             return std::nullopt;
         }
     }
@@ -186,7 +193,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     for (int i = 0; whole && i < SettingCount; ++i)
         whole = written.value(settingNames()[i]) == QVariant(texts[i]);
     if (!whole) {
-        *reason = QStringLiteral("Geçici dosya eksik yazıldı");
+        *reason = Words::tr("Geçici dosya eksik yazıldı");
         return std::nullopt;
     }
     QFile back(scratch);
@@ -216,7 +223,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         store.sync();
         if (store.status() == QSettings::NoError)
             return std::nullopt;
-        reason = QStringLiteral("Kayıt defterine yazılamadı");
+        reason = Words::tr("Kayıt defterine yazılamadı");
         return failed();
     }
 
@@ -226,7 +233,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         return failed();
     }
     if (!QDir().mkpath(file.absolutePath())) {
-        reason = QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
+        reason = Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
         return failed();
     }
     // A lock file left by a crashed writer of an older version is taken

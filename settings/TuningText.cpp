@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,12 @@
 #include <cmath>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::TuningText)
+};
+} // namespace
 
 QString centsText(double cents)
 {
@@ -126,7 +133,7 @@ std::optional<Error> TuningLibrary::save(const QList<NamedTuning> &tunings) cons
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path),
-                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
+                     Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
     if (const std::optional<SaveFailure> failed = replaceFile(m_path, bytes))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path), *failed);
     return std::nullopt;

@@ -746,6 +746,29 @@ are in use.</translation>
     </message>
 </context>
 <context>
+    <name>sev::SettingsStore</name>
+    <message>
+        <source>Geçici klasör oluşturulamadı (%1)</source>
+        <translation>The temporary folder could not be created (%1)</translation>
+    </message>
+    <message>
+        <source>Geçici dosya yazılamadı</source>
+        <translation>The temporary file could not be written</translation>
+    </message>
+    <message>
+        <source>Geçici dosya eksik yazıldı</source>
+        <translation>The temporary file was written incompletely</translation>
+    </message>
+    <message>
+        <source>Kayıt defterine yazılamadı</source>
+        <translation>The registry could not be written to</translation>
+    </message>
+    <message>
+        <source>%1 klasörü oluşturulamadı</source>
+        <translation>The folder %1 could not be created</translation>
+    </message>
+</context>
+<context>
     <name>sev::SoundSettingsDialog</name>
     <message>
         <source>Ses Ayarları</source>
@@ -910,6 +933,13 @@ are in use.</translation>
     <message>
         <source>&quot;%1&quot; adlı akort silinsin mi?</source>
         <translation>Delete the tuning named &quot;%1&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>sev::TuningText</name>
+    <message>
+        <source>%1 klasörü oluşturulamadı</source>
+        <translation>The folder %1 could not be created</translation>
     </message>
 </context>
 <context>
