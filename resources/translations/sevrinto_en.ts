@@ -215,6 +215,13 @@ no half-written file is left behind).
     </message>
 </context>
 <context>
+    <name>sev::Exports</name>
+    <message>
+        <source>Bellek yetersiz</source>
+        <translation>Out of memory</translation>
+    </message>
+</context>
+<context>
     <name>sev::FileTypeCommand</name>
     <message>
         <source>
@@ -671,6 +678,68 @@ are in use.</translation>
     </message>
 </context>
 <context>
+    <name>sev::MidiFile</name>
+    <message>
+        <source>Bellek yetersiz</source>
+        <translation>Out of memory</translation>
+    </message>
+</context>
+<context>
+    <name>sev::MusicXml</name>
+    <message>
+        <source>İçinde bir partisyon yok.</source>
+        <translation>It holds no score.</translation>
+    </message>
+    <message>
+        <source>Zamana göre (timewise) yazılmış partisyonlar okunmaz; partisyonu partilere göre (partwise) kaydedin.</source>
+        <translation>Timewise scores are not read; save the score as partwise.</translation>
+    </message>
+    <message>
+        <source>Bir MusicXML partisyonu değil.</source>
+        <translation>It is not a MusicXML score.</translation>
+    </message>
+    <message>
+        <source>%1 (satır %2)</source>
+        <translation>%1 (line %2)</translation>
+    </message>
+    <message>
+        <source>Hiç partisi yok.</source>
+        <translation>It has no part.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; adlı bir partisi yok.</source>
+        <translation>It has no part &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Tekrarları hiç bitmiyor.</source>
+        <translation>Its repeats never end.</translation>
+    </message>
+    <message>
+        <source>Bir yıldan uzun sürüyor.</source>
+        <translation>It lasts longer than a year.</translation>
+    </message>
+    <message>
+        <source>Bellek yetersiz.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Sıkıştırılmış bir MusicXML dosyası değil (%1).</source>
+        <translation>It is not a compressed MusicXML file (%1).</translation>
+    </message>
+    <message>
+        <source>Partisyonu çok büyük.</source>
+        <translation>Its score is too large.</translation>
+    </message>
+    <message>
+        <source>Partisyonu açılamıyor.</source>
+        <translation>Its score cannot be unpacked.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; partisyonu eksik.</source>
+        <translation>Its score &quot;%1&quot; is missing.</translation>
+    </message>
+</context>
+<context>
     <name>sev::PracticeTexts</name>
     <message>
         <source>Hız %1</source>
@@ -766,6 +835,88 @@ are in use.</translation>
     <message>
         <source>%1 klasörü oluşturulamadı</source>
         <translation>The folder %1 could not be created</translation>
+    </message>
+</context>
+<context>
+    <name>sev::Smf</name>
+    <message>
+        <source>bir olayın zaman aralığı</source>
+        <translation>an event&apos;s delta time</translation>
+    </message>
+    <message>
+        <source>Bir olayın durum baytının yerinde 0x%1 veri baytı duruyor.</source>
+        <translation>A data byte 0x%1 stands where an event&apos;s status belongs.</translation>
+    </message>
+    <message>
+        <source>Bir kanal iletisi 0x%1 durum baytıyla yarıda kesiliyor.</source>
+        <translation>A channel message is cut short by the status byte 0x%1.</translation>
+    </message>
+    <message>
+        <source>bir meta olayı</source>
+        <translation>a meta event</translation>
+    </message>
+    <message>
+        <source>bir sisteme özel (SysEx) olay</source>
+        <translation>a system-exclusive event</translation>
+    </message>
+    <message>
+        <source>0x%1 durum baytı bir MIDI dosyasında bulunmaz.</source>
+        <translation>The status byte 0x%1 does not belong in a MIDI file.</translation>
+    </message>
+    <message>
+        <source>Bu bir MIDI dosyası değil: bir MIDI başlığıyla başlamıyor.</source>
+        <translation>This is not a MIDI file: it does not begin with a MIDI header.</translation>
+    </message>
+    <message>
+        <source>MIDI başlığı</source>
+        <translation>the MIDI header</translation>
+    </message>
+    <message>
+        <source>MIDI başlığı %1 bayt uzunluğunda; 6 olmalı.</source>
+        <translation>The MIDI header is %1 bytes long; it needs 6.</translation>
+    </message>
+    <message>
+        <source>Dosya, MIDI başlığı bitmeden sona eriyor.</source>
+        <translation>The file ends inside the MIDI header.</translation>
+    </message>
+    <message>
+        <source>%1 MIDI dosya türü bilinmiyor (0, 1 ve 2 vardır).</source>
+        <translation>The MIDI file type %1 is unknown (0, 1 and 2 exist).</translation>
+    </message>
+    <message>
+        <source>MIDI başlığındaki zaman kodu bölümü geçersiz.</source>
+        <translation>The MIDI header&apos;s time code division is not valid.</translation>
+    </message>
+    <message>
+        <source>MIDI başlığı dörtlük nota başına 0 tık veriyor.</source>
+        <translation>The MIDI header gives 0 ticks per quarter note.</translation>
+    </message>
+    <message>
+        <source>bir bölüm başlığı</source>
+        <translation>a chunk header</translation>
+    </message>
+    <message>
+        <source>Dosya, ilk izi başlamadan sona eriyor.</source>
+        <translation>The file ends before its first track.</translation>
+    </message>
+    <message>
+        <source>MIDI dosyasında hiç iz yok.</source>
+        <translation>The MIDI file holds no track.</translation>
+    </message>
+    <message>
+        <source>Dosya, %1 bitmeden sona eriyor.</source>
+        <translation>The file ends inside %1.</translation>
+    </message>
+    <message>
+        <source>%1 içindeki değişken uzunluklu bir sayı dört bayttan uzun.</source>
+        <translation>A variable-length number in %1 is longer than four bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>sev::SoundFile</name>
+    <message>
+        <source>Ezgi %1 saatten uzun sürüyor.</source>
+        <translation>The tune lasts longer than %1 hours.</translation>
     </message>
 </context>
 <context>

@@ -140,5 +140,5 @@ TEST(SoundFile, FormatsByNameEmptyListsAndErrors)
               QStringLiteral("'ab' geçerli bir tamsayı değeri değil"));
     // Six hours and a bit: refused before anything is rendered.
     EXPECT_EQ(errorOf([] { soundFileOf({QStringLiteral("00=21600000")}, SoundFormat::Wav); }),
-              QStringLiteral("Ses dosyası yazılamıyor. The tune lasts longer than 6 hours."));
+              QStringLiteral("Ses dosyası yazılamıyor. Ezgi 6 saatten uzun sürüyor."));
 }

@@ -88,6 +88,7 @@ TEST_F(CommandLineTest, HelpAndVersion)
 TEST_F(CommandLineTest, SpeaksTheStoredLanguageElseTheLocales)
 {
     write("tune.znl", "00=0\r\n");
+    write("bad.mid", "RIFF");
     const struct {
         const char *locale;
         const char *stored; // nothing stored when null
@@ -110,7 +111,13 @@ TEST_F(CommandLineTest, SpeaksTheStoredLanguageElseTheLocales)
         EXPECT_EQ(help.code, 0) << name;
         const Outcome missing = sevrinto({QStringLiteral("--export"), path("none.znl"), path("o.wav")}, c.locale);
         const Outcome unknown = sevrinto({QStringLiteral("--exprot")}, c.locale);
+        const Outcome bad = sevrinto({QStringLiteral("--export"), path("bad.mid"), path("o.znl")}, c.locale);
         if (c.english) {
+            // The reason below the report speaks the same language.
+            EXPECT_EQ(bad.err, QStringLiteral("sevrinto: \"%1\" is not a MIDI file that can be read. This is not a MIDI "
+                                              "file: it does not begin with a MIDI header.\n")
+                                   .arg(path("bad.mid")))
+                << name;
             EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export [--no-fit] LIST OUTPUT"))) << name;
             EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << name;
             EXPECT_FALSE(sevtest::hasTurkishLetters(help.out)) << name << ": " << help.out.toStdString();
@@ -120,6 +127,10 @@ TEST_F(CommandLineTest, SpeaksTheStoredLanguageElseTheLocales)
             EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("sevrinto: unknown option \"--exprot\""))) << name;
         } else {
             EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export [--no-fit] LİSTE ÇIKTI"))) << name;
+            EXPECT_EQ(bad.err, QStringLiteral("sevrinto: \"%1\" okunabilir bir MIDI dosyası değil. Bu bir MIDI dosyası "
+                                              "değil: bir MIDI başlığıyla başlamıyor.\n")
+                                   .arg(path("bad.mid")))
+                << name;
             EXPECT_TRUE(missing.err.startsWith(QStringLiteral("sevrinto: \"%1\" dosyası açılamıyor. ").arg(path("none.znl"))))
                 << name << ": " << missing.err.toStdString();
             EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("sevrinto: bilinmeyen seçenek \"--exprot\""))) << name;
