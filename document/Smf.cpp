@@ -67,8 +67,9 @@ public:
             if (!(b & 0x80))
                 return v;
         }
-        throw error(QCoreApplication::translate("sev::Smf", "%1 içindeki değişken uzunluklu bir sayı dört bayttan uzun.")
-                        .arg(QCoreApplication::translate("sev::Smf", what)));
+        throw error(
+            QCoreApplication::translate("sev::Smf", "%1 içindeki değişken uzunluklu bir sayı dört bayttan uzun.")
+                .arg(QCoreApplication::translate("sev::Smf", what)));
     }
     QByteArray take(std::uint32_t length)
     {
