@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/KeyLabels.h"
+#include "ui/Language.h"
 #include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
@@ -29,8 +30,9 @@ constexpr quint16 kStepLessonKey = 0x6000 | 0x78;      // Ctrl+Shift+F9
 constexpr quint16 kTimedLessonKey = 0x6000 | 0x79;     // Ctrl+Shift+F10
 constexpr int kSpeedUps[] = {0, 2, 5, 10};
 
-const QString kStepTitle = QString::fromUtf8("Adım Adım Öğren");
-const QString kTimedTitle = QString::fromUtf8("Birlikte Çal");
+// The lessons' names, in the menu and over their summaries.
+const char *const kStepTitle = QT_TRANSLATE_NOOP("sev::Menu", "Adım Adım Öğren");
+const char *const kTimedTitle = QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çal");
 } // namespace
 
 LearningCommands::LearningCommands(MainWindow &window, MetronomeSink *metronome)
@@ -77,8 +79,8 @@ void LearningCommands::buildEntries(QMenu *menu)
     QMenu *speedUp = c.addSubMenu(learn, "menu-loop-speed-up", QT_TRANSLATE_NOOP("sev::Menu", "Döngüde Hızlan"), -1);
     for (int v : kSpeedUps) {
         const QByteArray name = "menu-loop-speed-up-" + QByteArray::number(v);
-        const QString caption = v == 0 ? QStringLiteral("Yok") : QStringLiteral("Her Turda %") + QString::number(v);
-        QAction *qa = c.addEntry(speedUp, name.constData(), caption, -1, 0, [this, v] { setLoopSpeedUp(v); });
+        QAction *qa = c.addEntry(speedUp, name.constData(), QString(), -1, 0, [this, v] { setLoopSpeedUp(v); });
+        setLiveText(qa, "text", [v] { return v == 0 ? tr("Yok") : tr("Her Turda %1").arg(percentText(v)); });
         qa->setCheckable(true);
         m_speedUpEntries << qa;
     }
@@ -137,7 +139,7 @@ std::optional<std::vector<LessonNote>> LearningCommands::lessonPassage()
 {
     NoteList &notes = m_w.notes();
     if (notes.count() == 0) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return std::nullopt;
     }
     // The loop's marks when there are any, else from the selected line on.
@@ -149,7 +151,7 @@ std::optional<std::vector<LessonNote>> LearningCommands::lessonPassage()
     }
     std::vector<LessonNote> lesson = lessonNotes(notes.noteLines(), first, last);
     if (lesson.empty()) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return std::nullopt;
     }
     return lesson;
@@ -167,7 +169,7 @@ void LearningCommands::startStepLesson()
     m_metronome->newCycleSoon();
     m_step = std::make_unique<StepLesson>(*notes, now);
     light(*m_step->next());
-    m_w.setStatusText(kStepTitle + QStringLiteral(": ") + noteWithKey(m_step->next()->code));
+    showNextStep();
     updateIndicator();
 }
 
@@ -187,7 +189,7 @@ void LearningCommands::startTimedLesson()
     }
     TimedLessonHost &host = *this;
     m_timed = std::make_unique<TimedLesson>(m_w.loop(), m_w.clock(), host, m_playAlong ? &m_w.sound() : nullptr);
-    m_w.setStatusText(kTimedTitle + QString::fromUtf8(": hazır ol..."));
+    m_w.setStatusText([] { return tr("Birlikte Çal: hazır ol..."); });
     m_timed->start(*notes, m_w.player().speed(), start);
     updateIndicator();
 }
@@ -217,12 +219,17 @@ bool LearningCommands::takePress(int code, PadButton *button, TimePoint cause)
                 stepFinished();
             } else {
                 light(*m_step->next());
-                m_w.setStatusText(kStepTitle + QStringLiteral(": ") + noteWithKey(m_step->next()->code));
+                showNextStep();
             }
             break;
         case StepLesson::Press::Wrong:
-            m_w.setStatusText(QString::fromUtf8("Yanlış: %1 · sıradaki %2")
-                                  .arg(noteTable()[std::size_t(code)].caption, noteWithKey(m_step->next()->code)));
+        {
+            const int next = m_step->next()->code;
+            m_w.setStatusText([this, code, next] {
+                const QString pressed = noteTable()[std::size_t(code)].caption;
+                return tr("Yanlış: %1 · sıradaki %2").arg(pressed, noteWithKey(next));
+            });
+        }
             break;
         case StepLesson::Press::Finished:
             break;
@@ -231,9 +238,9 @@ bool LearningCommands::takePress(int code, PadButton *button, TimePoint cause)
     }
     const TimedLesson::Result r = m_timed->press(code, cause);
     if (r.kind == TimedLesson::Result::Hit)
-        m_w.setStatusText(offsetText(r.offsetMs));
+        m_w.setStatusText([ms = r.offsetMs] { return offsetText(ms); });
     else if (r.kind == TimedLesson::Result::Wrong)
-        m_w.setStatusText(QString::fromUtf8("Yanlış nota"));
+        m_w.setStatusText([] { return tr("Yanlış nota"); });
     return true;
 }
 
@@ -242,10 +249,9 @@ void LearningCommands::stepFinished()
     unlight();
     const StepLesson::Summary s = m_step->summary();
     m_step.reset();
-    const QString text = stepSummaryText(s);
-    m_w.setStatusText(text);
+    m_w.setStatusText([s] { return stepSummaryText(s); });
     updateIndicator();
-    showSummary(kStepTitle, text);
+    showSummary(menuText(kStepTitle), stepSummaryText(s));
 }
 
 void LearningCommands::showNext(qsizetype, const LessonNote &note)
@@ -257,16 +263,22 @@ void LearningCommands::showNext(qsizetype, const LessonNote &note)
 void LearningCommands::lessonEnded()
 {
     unlight();
-    const QString text = timedSummaryText(m_timed->summary());
-    m_w.setStatusText(text);
+    const TimedLesson::Summary s = m_timed->summary();
+    m_w.setStatusText([s] { return timedSummaryText(s); });
     updateIndicator();
-    showSummary(kTimedTitle, text);
+    showSummary(menuText(kTimedTitle), timedSummaryText(s));
 }
 
 void LearningCommands::showSummary(const QString &title, const QString &text)
 {
     ModalScope modal;
     dialogs().messageBox(&m_w, text, title, MsgButtons::Ok, MsgIcon::Information);
+}
+
+void LearningCommands::showNextStep()
+{
+    const int code = m_step->next()->code;
+    m_w.setStatusText([this, code] { return tr("Adım Adım Öğren: %1").arg(noteWithKey(code)); });
 }
 
 QString LearningCommands::noteWithKey(int code) const
@@ -315,7 +327,7 @@ void LearningCommands::updateIndicator()
     s.metronome = m_metronome->on();
     s.usul = m_metronome->usul();
     s.tempo = m_metronome->tempo();
-    m_indicator->setText(practiceStateText(s));
+    setLiveText(m_indicator, "text", [s] { return practiceStateText(s); });
 }
 
 } // namespace sev

@@ -71,6 +71,8 @@ private:
     void light(const LessonNote &note);
     void unlight();
     void stepFinished();
+    // The step lesson's next note in the status, with its key.
+    void showNextStep();
     QString noteWithKey(int code) const;
     void showSummary(const QString &title, const QString &text);
 

@@ -27,8 +27,6 @@ constexpr quint16 kTempoUpKey = 0x6000 | 0x77;         // Ctrl+Shift+F8
 constexpr quint16 kCountInRecordKey = 0x4000 | 'R';    // Ctrl+R
 constexpr int kTempoStep = 5;
 constexpr int kVolumes[] = {25, 50, 75, 100};
-
-const QString kRecording = QString::fromUtf8("Kayıt yapılıyor... DUR");
 } // namespace
 
 MetronomeCommands::MetronomeCommands(MainWindow &window, MetronomeSink *sink)
@@ -70,8 +68,13 @@ void MetronomeCommands::buildEntries(QMenu *menu)
     QMenu *countIn = c.addSubMenu(metro, "menu-count-in", QT_TRANSLATE_NOOP("sev::Menu", "Sayım Öncesi"), -1);
     for (int n = 0; n <= MaxCountIn; ++n) {
         const QByteArray name = "menu-count-in-" + QByteArray::number(n);
-        const QString caption = n == 0 ? QStringLiteral("Yok") : QString::number(n) + QStringLiteral(" Devir");
-        QAction *qa = c.addEntry(countIn, name.constData(), caption, -1, 0, [this, n] { setCountIn(n); });
+        QAction *qa = c.addEntry(countIn, name.constData(), QString(), -1, 0, [this, n] { setCountIn(n); });
+        //: Cycles of the usul counted before a recording.
+        setLiveText(qa, "text", [n] {
+            if (n == 0)
+                return tr("Yok");
+            return n == 1 ? tr("1 Devir") : tr("%1 Devir").arg(n);
+        });
         qa->setCheckable(true);
         m_countInEntries << qa;
     }
@@ -186,15 +189,15 @@ void MetronomeCommands::setTempo(int tempo)
 void MetronomeCommands::askTempo()
 {
     ModalScope modal;
-    const QString text = dialogs().inputBox(&m_w, QStringLiteral("Tempo"),
-                                            QString::fromUtf8("Dakikada vuruş (%1–%2):").arg(MinTempo).arg(MaxTempo),
+    const QString text = dialogs().inputBox(&m_w, tr("Tempo"),
+                                            tr("Dakikada vuruş (%1–%2):").arg(MinTempo).arg(MaxTempo),
                                             QString::number(m_tempo));
     if (text.isEmpty())
         return; // cancelled
     bool ok = false;
     const int t = text.trimmed().toInt(&ok);
     if (!ok || !isTempo(t)) {
-        m_w.showError(QString::fromUtf8("Tempo %1 ile %2 arasında olmalı.").arg(MinTempo).arg(MaxTempo));
+        m_w.showError(tr("Tempo %1 ile %2 arasında olmalı.").arg(MinTempo).arg(MaxTempo));
         return;
     }
     setTempo(t);
@@ -242,7 +245,9 @@ void MetronomeCommands::startCountInRecording()
     restart(m_w.clock().now() + StartLead);
     const TimePoint reference = m_plan.start + m_countIn * cycleLength(m_plan);
     m_w.recorder().armCountIn(reference);
-    m_w.setStatusText(m_countIn > 0 ? QString::fromUtf8("Sayım: %1 devir, sonra kayıt...").arg(m_countIn) : kRecording);
+    m_w.setStatusText([n = m_countIn] {
+        return n > 0 ? tr("Sayım: %1 devir, sonra kayıt...").arg(n) : tr("Kayıt yapılıyor... DUR");
+    });
 }
 
 } // namespace sev

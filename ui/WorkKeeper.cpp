@@ -6,7 +6,9 @@
 #include "document/NoteList.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Language.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
@@ -16,18 +18,35 @@ namespace sev {
 namespace {
 enum RecoveryAnswer { Restore, Delete, AskLater };
 enum SaveAnswer { Save, DontSave, Cancel };
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::WorkKeeper)
+};
+
+// A moment as the interface's language writes dates: Turkish as the program
+// always has, English as the user's English locale does (the American one
+// when the system's locale is Turkish).
+QString dateText(const QDateTime &when)
+{
+    if (interfaceLanguage() == Language::Turkish)
+        return QLocale(QLocale::Turkish).toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
+    QLocale locale = QLocale::system();
+    if (locale.language() != QLocale::English)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(when, QLocale::ShortFormat);
+}
 } // namespace
 
 QString recoveryQuestion(qsizetype notes, const QString &date)
 {
-    return QString::fromUtf8("Kaydedilmemiş bir çalışma bulundu (%1 nota, %2 tarihli). Geri yüklensin mi?")
+    return Words::tr("Kaydedilmemiş bir çalışma bulundu (%1 nota, %2 tarihli). Geri yüklensin mi?")
         .arg(notes)
         .arg(date);
 }
 
 QString saveQuestion()
 {
-    return QString::fromUtf8("Değişiklikler kaydedilsin mi?");
+    return Words::tr("Değişiklikler kaydedilsin mi?");
 }
 
 WorkKeeper::WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks)
@@ -57,11 +76,10 @@ void WorkKeeper::offerRecovery()
             orphan->remove();
             continue;
         }
-        const QString date = QLocale(QLocale::Turkish).toString(orphan->lastWritten(), QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString date = dateText(orphan->lastWritten());
         const int answer = dialogs().askChoice(
-            m_hooks.owner, recoveryQuestion(work.list->count(), date), QStringLiteral("UYARI"),
-            {QString::fromUtf8("Geri Yükle"), QStringLiteral("Sil"), QStringLiteral("Sonra Sor")}, Restore, AskLater,
-            MsgIcon::Warning);
+            m_hooks.owner, recoveryQuestion(work.list->count(), date), Words::tr("UYARI"),
+            {Words::tr("Geri Yükle"), Words::tr("Sil"), Words::tr("Sonra Sor")}, Restore, AskLater, MsgIcon::Warning);
         if (answer == Delete) {
             orphan->remove();
             continue;
@@ -75,7 +93,7 @@ void WorkKeeper::offerRecovery()
         if (m_hooks.select)
             m_hooks.select(work.selection);
         if (m_hooks.showStatus && work.lostBytes > 0)
-            m_hooks.showStatus(QString::fromUtf8("Çalışma geri yüklendi; kaydın son %1 baytı yarım kaldığından okunamadı.")
+            m_hooks.showStatus(Words::tr("Çalışma geri yüklendi; kaydın son %1 baytı yarım kaldığından okunamadı.")
                                    .arg(work.lostBytes));
         // One piece of work at a time: the others are offered at the next start.
         break;
@@ -86,10 +104,9 @@ bool WorkKeeper::mayDiscardWork()
 {
     if (!m_history.isModified())
         return true;
-    const int answer = dialogs().askChoice(m_hooks.owner, saveQuestion(), QStringLiteral("UYARI"),
-                                           {QStringLiteral("Kaydet"), QStringLiteral("Kaydetme"),
-                                            QString::fromUtf8("İptal")},
-                                           Save, Cancel, MsgIcon::Warning);
+    const int answer = dialogs().askChoice(m_hooks.owner, saveQuestion(), Words::tr("UYARI"),
+                                           {Words::tr("Kaydet"), Words::tr("Kaydetme"), Words::tr("İptal")}, Save,
+                                           Cancel, MsgIcon::Warning);
     if (answer == DontSave)
         return true;
     if (answer != Save)

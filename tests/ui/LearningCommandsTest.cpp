@@ -8,6 +8,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/Language.h"
 #include "ui/LearningCommands.h"
 #include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
@@ -324,4 +325,36 @@ TEST_F(Learning, TheViewScaleMenuTicksTheScaleInUse)
     form->runMenuCommand(QStringLiteral("scale-100"));
     emit view->aboutToShow();
     EXPECT_EQ(ticked(), QStringList({"%100"}));
+}
+
+TEST_F(Learning, TheLessonsTextsAndTheIndicatorFollowTheLanguageWhileShown)
+{
+    struct BackToTurkish {
+        ~BackToTurkish() { setInterfaceLanguage(Language::Turkish); }
+    } back;
+    form.reset();
+    open([](WindowState &s) { s.PlaySpeed = 50; });
+    fillList({"05=0", "06=300"});
+    form->ui().noteListView->setSelectedIndex(0);
+    run("menu-learn-step");
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Learn Step by Step: LA (H)"));
+    EXPECT_EQ(learning().indicator()->text(), QStringLiteral("Speed 50%"));
+    press(Qt::Key_J); // Sİ: wrong
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Wrong: Sİ · next LA (H)"));
+    setInterfaceLanguage(Language::Turkish);
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Yanlış: Sİ · sıradaki LA (H)"));
+    EXPECT_EQ(learning().indicator()->text(), QStringLiteral("Hız %50"));
+
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    press(Qt::Key_H);
+    clock.advance(milliseconds(1500));
+    press(Qt::Key_J);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Learn Step by Step"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Learn Step by Step finished: 2 notes, wrong presses: 1, time 1.5 s"));
+    // The summary stays in the status, and changes with the language.
+    setInterfaceLanguage(Language::Turkish);
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Adım Adım Öğren bitti: 2 nota, yanlış basış 1, süre 1,5 sn"));
 }

@@ -8,6 +8,7 @@
 #include "music/NoteTable.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/NoteListView.h"
+#include "ui/Language.h"
 #include "ui/WorkKeeper.h"
 
 #include <QDir>
@@ -273,4 +274,37 @@ TEST_F(Work, LeftWorkDeletedOrAskedForLaterAndSavedWorkNotOffered)
     form->work().offerRecovery();
     EXPECT_EQ(dialogs.choiceQuestions.size(), 2);
     EXPECT_EQ(journals().size(), 1u);
+}
+
+TEST_F(Work, InEnglishTheQuestionsTheirButtonsAndTheDateAreEnglish)
+{
+    struct BackToTurkish {
+        ~BackToTurkish() { setInterfaceLanguage(Language::Turkish); }
+    } back;
+    leaveJournal(journalFolder, path("a.znl"), false);
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    dialogs.choiceAnswers.push_back(AskLater);
+    form->work().offerRecovery();
+    openFile("a.znl");
+    change();
+    dialogs.choiceAnswers.push_back(Cancel);
+    const bool discarded = form->work().mayDiscardWork();
+    setInterfaceLanguage(Language::Turkish);
+
+    EXPECT_FALSE(discarded);
+    ASSERT_EQ(dialogs.choiceQuestions.size(), 2);
+    const AskedChoice &recovery = dialogs.choiceQuestions[0];
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Unsaved work was found \\(3 notes, from (.+)\\)\\. Restore it\\?$"))
+            .match(recovery.text);
+    ASSERT_TRUE(m.hasMatch()) << recovery.text.toStdString();
+    // The date is written the English way, not the Turkish "17.12.2026 21:05".
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ")).match(m.captured(1)).hasMatch())
+        << m.captured(1).toStdString();
+    EXPECT_EQ(recovery.title, QStringLiteral("WARNING"));
+    EXPECT_EQ(recovery.buttons, QStringList({QStringLiteral("Restore"), QStringLiteral("Delete"),
+                                             QStringLiteral("Ask Later")}));
+    const AskedChoice &save = dialogs.choiceQuestions[1];
+    EXPECT_EQ(save.text, QStringLiteral("Save the changes?"));
+    EXPECT_EQ(save.buttons, QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
 }
