@@ -57,8 +57,11 @@ public:
     // Start the sound of a note code asynchronously; a code without a sound
     // plays the alert sound. `cause` is when the key event came or when the
     // player's note is due: the onset is placed at cause + a constant delay,
-    // so a note may be handed over a little before it is due.
-    virtual void playNoteSound(int code, TimePoint cause) = 0;
+    // so a note may be handed over a little before it is due. `gain` (0..1)
+    // scales the note as a whole: a tune's own notes sounding under the
+    // user's come quieter.
+    virtual void playNoteSound(int code, TimePoint cause, float gain) = 0;
+    void playNoteSound(int code, TimePoint cause) { playNoteSound(code, cause, 1.0f); }
     // A note handed over for `cause` that has not started sounding yet does
     // not sound (playback stopped before its time). Returns at once.
     virtual void withdrawNote(int /*code*/, TimePoint /*cause*/) {}

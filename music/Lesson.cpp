@@ -78,8 +78,10 @@ StepLesson::Summary StepLesson::summary() const
 
 // ---- In time ----
 
-TimedLesson::TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong)
-    : m_loop(loop), m_clock(clock), m_host(host), m_sink(playAlong), m_timer(loop.makeTimer([this] { wake(); }))
+TimedLesson::TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong,
+                         float playAlongGain)
+    : m_loop(loop), m_clock(clock), m_host(host), m_sink(playAlong), m_gain(playAlongGain),
+      m_timer(loop.makeTimer([this] { wake(); }))
 {
 }
 
@@ -129,7 +131,7 @@ void TimedLesson::wake()
         return;
     const TimePoint now = m_clock.now();
     while (m_sink && m_handed < m_notes.size() && m_due[m_handed] - Lead <= now) {
-        m_sink->playNoteSound(m_notes[m_handed].code, m_due[m_handed]);
+        m_sink->playNoteSound(m_notes[m_handed].code, m_due[m_handed], m_gain);
         ++m_handed;
     }
     while (m_shown < m_notes.size()) {

@@ -99,8 +99,10 @@ public:
         double spreadMs = 0.0;     // their standard deviation
     };
 
-    // `playAlong` (may be null) sounds the tune's own notes on their due times.
-    TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong = nullptr);
+    // `playAlong` (may be null) sounds the tune's own notes on their due
+    // times, at `playAlongGain` (0..1) of their level.
+    TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong = nullptr,
+                float playAlongGain = 1.0f);
     ~TimedLesson();
 
     // Note k is due at start + its onset scaled by the speed (per cent).
@@ -122,6 +124,7 @@ private:
     const Clock &m_clock;
     TimedLessonHost &m_host;
     SoundSink *m_sink;
+    float m_gain;
     std::unique_ptr<Timer> m_timer;
     std::vector<LessonNote> m_notes;
     std::vector<TimePoint> m_due;

@@ -168,11 +168,12 @@ private:
     std::optional<sev::TimePoint> m_openSince;
 };
 
-struct SoundCall { int code; sev::TimePoint cause; };
+struct SoundCall { int code; sev::TimePoint cause; float gain = 1.0f; };
 
 class RecordingSink : public sev::SoundSink {
 public:
-    void playNoteSound(int code, sev::TimePoint cause) override { calls.push_back({code, cause}); }
+    using sev::SoundSink::playNoteSound;
+    void playNoteSound(int code, sev::TimePoint cause, float gain) override { calls.push_back({code, cause, gain}); }
     void withdrawNote(int code, sev::TimePoint cause) override { withdrawn.push_back({code, cause}); }
     void setTuning(const sev::Tuning &tuning) override { tunings.push_back(tuning); }
     std::vector<SoundCall> calls;

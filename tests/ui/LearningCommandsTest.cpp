@@ -144,7 +144,7 @@ TEST_F(Learning, NoteByNoteStartsAtTheLoopMarksAndStopsOnRequest)
 TEST_F(Learning, InTimeOffsetsAreTakenFromTheKeysArrivalAgainstTheDueTimes)
 {
     fillList({"05=0", "06=500", "08=250"});
-    run("menu-learn-play-along"); // the tune's own notes not played along
+    run("menu-learn-play-along-silent"); // the tune's own notes not played along
     run("menu-learn-timed");
     ASSERT_NE(learning().timedLesson(), nullptr);
     const TimePoint t0 = learning().timedLesson()->dueTime(0);
@@ -162,6 +162,39 @@ TEST_F(Learning, InTimeOffsetsAreTakenFromTheKeysArrivalAgainstTheDueTimes)
     EXPECT_EQ(dialogs.messages[0].text,
               QString::fromUtf8("Birlikte Çal: 3 nota · tutan 2, kaçan 1, yanlış basış 0 · ortalama -5 ms, sapma 25 ms"));
     EXPECT_EQ(playedCodes(), std::vector<int>({5, 6})); // only the user's
+}
+
+TEST_F(Learning, InTimeTheTunesOwnNotesSoundAtTheChosenLevelBesideTheUsersOwn)
+{
+    fillList({"05=0", "06=500"});
+    struct Case {
+        const char *entry;
+        std::vector<float> tuneGains; // one a note of the tune handed to the sound
+    };
+    const Case cases[] = {
+        {"menu-learn-play-along-normal", {1.0f, 1.0f}},
+        {"menu-learn-play-along-quiet", {LearningCommands::QuietGain, LearningCommands::QuietGain}},
+        {"menu-learn-play-along-silent", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        sink.calls.clear();
+        form->ui().noteListView->setSelectedIndex(0); // the last lesson left it on its last line
+        run(c.entry);
+        for (const Case &other : cases)
+            EXPECT_EQ(entry(other.entry)->isChecked(), &other == &c) << other.entry;
+        run("menu-learn-timed");
+        ASSERT_NE(learning().timedLesson(), nullptr);
+        const TimePoint due0 = learning().timedLesson()->dueTime(0);
+        const TimePoint due1 = learning().timedLesson()->dueTime(1);
+        loop.at(due0 + milliseconds(15), [&] { press(Qt::Key_H); });
+        loop.run();
+        std::vector<float> tune, user;
+        for (const SoundCall &call : sink.calls)
+            (call.cause == due0 || call.cause == due1 ? tune : user).push_back(call.gain);
+        EXPECT_EQ(tune, c.tuneGains);
+        EXPECT_EQ(user, std::vector<float>({1.0f})); // the user's key at its own level
+    }
 }
 
 namespace {
