@@ -38,11 +38,22 @@ public:
     virtual bool active() const = 0;
 };
 
+// Keeps a listener of the modal interactions; destroying it ends the telling.
+class ModalWatch {
+public:
+    virtual ~ModalWatch() = default;
+};
+
 // The program's one event loop as the sessions see it.
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
     virtual std::unique_ptr<Timer> makeTimer(std::function<void()> action) = 0;
+    // `changed` is told, on the loop's thread, when the first modal
+    // interaction opens (true) and when the last one closes (false), for
+    // as long as the returned watch lives: what must stand still at once
+    // (the metronome's strokes) need not wait for a timer to notice.
+    virtual std::unique_ptr<ModalWatch> watchModal(std::function<void(bool open)> changed) = 0;
     // Total time spent so far in modal interactions (a pop-up menu, a dialog,
     // dragging the window), the one open now included, and whether one is
     // open. A recorded pause leaves this time out, and playback holds while

@@ -58,6 +58,8 @@ LearningCommands::LearningCommands(MainWindow &window, MetronomeSink *metronome)
 LearningCommands::~LearningCommands()
 {
     m_w.notes().removeListener(this);
+    // It asks after the lessons (whether a tune runs) when a menu opens.
+    delete m_metronome;
 }
 
 // ------------------------------------------------------------------ menu

@@ -90,7 +90,7 @@ private:
     void marksChanged() override { updateIndicator(); }
 
     MainWindow &m_w;
-    MetronomeCommands *m_metronome; // owned through the window
+    MetronomeCommands *m_metronome; // a child of the window, deleted with this
     int m_speedUp = 0;
     PlayAlong m_playAlong = PlayAlong::Normal;
 

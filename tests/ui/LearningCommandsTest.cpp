@@ -268,6 +268,51 @@ TEST_F(LearningWithMetronome, PlaybackStartsOnANewCycle)
     EXPECT_EQ(sink.calls[1].cause, plan.start + milliseconds(140));
 }
 
+TEST_F(LearningWithMetronome, AMenuHeldOpenHoldsTheMetronomeWithTheTuneSoItsNotesStayOnTheirStrokes)
+{
+    // One note a cycle (2 s), each on a düm; a menu open for 3 s between
+    // the second and the third.
+    fillList({"05=0", "06=2000", "08=2000", "05=2000"});
+    const Duration cycle = seconds(2), held = seconds(3);
+    for (const char *command : {"menu-play", "menu-learn-timed"}) {
+        SCOPED_TRACE(command);
+        sink.calls.clear();
+        form->ui().noteListView->setSelectedIndex(0);
+        run(command);
+        const MetronomePlan started = metronome->plans.back();
+        const std::size_t plansBefore = metronome->plans.size();
+        const TimePoint first = learning().timedLesson() && learning().timedLesson()->running()
+                                    ? learning().timedLesson()->dueTime(0)
+                                    : started.start;
+        const TimePoint opened = first + milliseconds(2500);
+        loop.at(opened, [&] { loop.openModal(); });
+        loop.at(opened + held, [&] { loop.closeModal(); });
+        loop.run();
+
+        // No stroke while the menu is open, then the cycles on by as much.
+        ASSERT_EQ(metronome->plans.size(), plansBefore + 2);
+        const MetronomePlan holding = metronome->plans[plansBefore];
+        const MetronomePlan resumed = metronome->plans[plansBefore + 1];
+        EXPECT_TRUE(holding.on && resumed.on);
+        EXPECT_EQ(holding.start, started.start);
+        EXPECT_EQ(holding.end, opened);
+        EXPECT_EQ(resumed.start, started.start + held);
+        EXPECT_EQ(resumed.end, TimePoint::max());
+        // Each note of the tune on a cycle's start of the metronome heard with it.
+        ASSERT_EQ(sink.calls.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const TimePoint cause = sink.calls[i].cause;
+            EXPECT_EQ(cause, first + int(i) * cycle + (i >= 2 ? held : Duration::zero())) << i;
+            const Duration fromStart = cause - (cause < opened ? started.start : resumed.start);
+            EXPECT_EQ(fromStart % cycle, Duration::zero()) << i;
+        }
+    }
+    // With nothing running, a menu does not stop the metronome.
+    const std::size_t plans = metronome->plans.size();
+    loop.modalFor(seconds(1));
+    EXPECT_EQ(metronome->plans.size(), plans);
+}
+
 TEST_F(Learning, ABadStoredUsulMeansTheDefaultAndTheMetronomeOff)
 {
     form.reset();
