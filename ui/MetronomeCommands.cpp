@@ -1,9 +1,9 @@
 #include "ui/MetronomeCommands.h"
 
-#include "ui/CommandMap.h"
-#include "ui/Dialogs.h"
 #include "music/Lesson.h"
 #include "music/Player.h"
+#include "ui/CommandMap.h"
+#include "ui/Dialogs.h"
 #include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PlaybackCommands.h"
@@ -279,6 +279,9 @@ void MetronomeCommands::startCountInRecording()
         m_on = true;
         announce();
     }
+    // The count-in keeps the metronome's own time, as the recorder's
+    // reference does: it does not hold for the menu it was chosen in.
+    m_holding = false;
     restart(m_w.clock().now() + StartLead);
     const TimePoint reference = m_plan.start + m_countIn * cycleLength(m_plan);
     m_w.recorder().armCountIn(reference);
