@@ -60,6 +60,8 @@ LearningCommands::LearningCommands(MainWindow &window, MetronomeSink *metronome)
 LearningCommands::~LearningCommands()
 {
     m_w.notes().removeListener(this);
+    // It asks after the lessons (whether a tune runs) when a menu opens.
+    delete m_metronome;
 }
 
 // ------------------------------------------------------------------ menu
@@ -73,9 +75,22 @@ void LearningCommands::buildEntries(QMenu *menu)
     c.addEntry(learn, "menu-learn-timed", kTimedTitle, -1, kTimedLessonKey, [this] { startTimedLesson(); });
     c.addEntry(learn, "menu-learn-stop", QT_TRANSLATE_NOOP("sev::Menu", "Öğrenmeyi Bitir"), -1, 0, [this] { stopLesson(); });
     learn->addSeparator();
-    m_playAlongEntry = c.addEntry(learn, "menu-learn-play-along", QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çalarken Notaları Çal"),
-                                  -1, 0, [this] { setPlayAlong(!m_playAlong); });
-    m_playAlongEntry->setCheckable(true);
+    QMenu *playAlong = c.addSubMenu(learn, "menu-learn-play-along", QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çalarken Notalar"), -1);
+    const struct {
+        const char *name;
+        const char *caption;
+        PlayAlong value;
+    } playAlongs[] = {
+        {"menu-learn-play-along-normal", QT_TRANSLATE_NOOP("sev::Menu", "Normal"), PlayAlong::Normal},
+        {"menu-learn-play-along-quiet", QT_TRANSLATE_NOOP("sev::Menu", "Kısık"), PlayAlong::Quiet},
+        {"menu-learn-play-along-silent", QT_TRANSLATE_NOOP("sev::Menu", "Sessiz"), PlayAlong::Silent},
+    };
+    for (const auto &p : playAlongs) {
+        const PlayAlong value = p.value;
+        QAction *qa = c.addEntry(playAlong, p.name, p.caption, -1, 0, [this, value] { setPlayAlong(value); });
+        qa->setCheckable(true);
+        m_playAlongEntries << qa;
+    }
     QMenu *speedUp = c.addSubMenu(learn, "menu-loop-speed-up", QT_TRANSLATE_NOOP("sev::Menu", "Döngüde Hızlan"), -1);
     for (int v : kSpeedUps) {
         const QByteArray name = "menu-loop-speed-up-" + QByteArray::number(v);
@@ -84,18 +99,17 @@ void LearningCommands::buildEntries(QMenu *menu)
         qa->setCheckable(true);
         m_speedUpEntries << qa;
     }
-    for (QMenu *m : {learn, speedUp})
+    for (QMenu *m : {learn, playAlong, speedUp})
         connect(m, &QMenu::aboutToShow, this, [this] { updateEntries(); });
     updateEntries();
 }
 
 void LearningCommands::updateEntries()
 {
-    if (!m_playAlongEntry)
-        return;
     for (int i = 0; i < m_speedUpEntries.size(); ++i)
         m_speedUpEntries[i]->setChecked(kSpeedUps[i] == m_speedUp);
-    m_playAlongEntry->setChecked(m_playAlong);
+    for (int i = 0; i < m_playAlongEntries.size(); ++i)
+        m_playAlongEntries[i]->setChecked(PlayAlong(i) == m_playAlong);
 }
 
 // ------------------------------------------------------------- settings
@@ -115,9 +129,9 @@ void LearningCommands::setLoopSpeedUp(int points)
     updateIndicator();
 }
 
-void LearningCommands::setPlayAlong(bool on)
+void LearningCommands::setPlayAlong(PlayAlong playAlong)
 {
-    m_playAlong = on;
+    m_playAlong = playAlong;
     updateEntries();
 }
 
@@ -188,7 +202,9 @@ void LearningCommands::startTimedLesson()
         start = cycle + std::max(1, m_metronome->countIn()) * cycleLength(m_metronome->plan());
     }
     TimedLessonHost &host = *this;
-    m_timed = std::make_unique<TimedLesson>(m_w.loop(), m_w.clock(), host, m_playAlong ? &m_w.sound() : nullptr);
+    m_timed = std::make_unique<TimedLesson>(m_w.loop(), m_w.clock(), host,
+                                            m_playAlong == PlayAlong::Silent ? nullptr : &m_w.sound(),
+                                            m_playAlong == PlayAlong::Quiet ? QuietGain : 1.0f);
     m_w.setStatusText([] { return tr("Birlikte Çal: hazır ol..."); });
     m_timed->start(*notes, m_w.player().speed(), start);
     updateIndicator();

@@ -1,5 +1,7 @@
 #include "ui/MetronomeCommands.h"
 
+#include "music/Lesson.h"
+#include "music/Player.h"
 #include "ui/CommandMap.h"
 #include "ui/Language.h"
 #include "ui/Dialogs.h"
@@ -34,6 +36,7 @@ MetronomeCommands::MetronomeCommands(MainWindow &window, MetronomeSink *sink)
 {
     m_plan.usul = m_usul;
     m_plan.tempo = m_tempo;
+    m_modalWatch = m_w.loop().watchModal([this](bool open) { modalChanged(open); });
 }
 
 void MetronomeCommands::buildEntries(QMenu *menu)
@@ -134,12 +137,19 @@ void MetronomeCommands::sendPlan()
     m_plan.usul = m_usul;
     m_plan.tempo = m_tempo;
     m_plan.volume = float(m_volume) / 100.0f;
-    if (m_sink)
-        m_sink->setMetronome(m_plan);
+    if (!m_sink)
+        return;
+    MetronomePlan plan = m_plan;
+    if (m_holding)
+        plan.end = std::min(plan.end, m_heldAt);
+    m_sink->setMetronome(plan);
 }
 
 void MetronomeCommands::restart(TimePoint start)
 {
+    // A cycle begun while holding moves on by the time held from now on.
+    if (m_holding)
+        m_modalAtHold = m_w.loop().modalTime();
     m_plan.start = start;
     sendPlan();
 }
@@ -149,8 +159,40 @@ TimePoint MetronomeCommands::newCycleSoon()
     const TimePoint now = m_w.clock().now();
     if (!m_on)
         return now;
+    // Started from a menu, the tune holds until the menu has closed.
+    if (m_w.loop().modalOpen() && !m_holding)
+        hold();
     restart(now + StartLead);
     return m_plan.start;
+}
+
+bool MetronomeCommands::tuneRunning() const
+{
+    const TimedLesson *lesson = m_w.learning().timedLesson();
+    return m_w.player().playing() || (lesson && lesson->running());
+}
+
+void MetronomeCommands::hold()
+{
+    m_holding = true;
+    m_heldAt = m_w.clock().now();
+    m_modalAtHold = m_w.loop().modalTime();
+    sendPlan();
+}
+
+void MetronomeCommands::modalChanged(bool open)
+{
+    if (open) {
+        if (m_on && !m_holding && tuneRunning())
+            hold();
+        return;
+    }
+    if (!m_holding)
+        return;
+    // Its cycles move on by the held time, as the tune's notes do.
+    m_holding = false;
+    m_plan.start += m_w.loop().modalTime() - m_modalAtHold;
+    sendPlan();
 }
 
 void MetronomeCommands::setOn(bool on)
@@ -242,6 +284,9 @@ void MetronomeCommands::startCountInRecording()
         m_on = true;
         announce();
     }
+    // The count-in keeps the metronome's own time, as the recorder's
+    // reference does: it does not hold for the menu it was chosen in.
+    m_holding = false;
     restart(m_w.clock().now() + StartLead);
     const TimePoint reference = m_plan.start + m_countIn * cycleLength(m_plan);
     m_w.recorder().armCountIn(reference);

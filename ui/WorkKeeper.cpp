@@ -6,12 +6,16 @@
 #include "document/NoteList.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ErrorText.h"
 #include "ui/Language.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
+
+#include <utility>
 
 namespace sev {
 
@@ -49,23 +53,53 @@ QString saveQuestion()
     return Words::tr("Değişiklikler kaydedilsin mi?");
 }
 
+QString journalFailureText(const Error &error, const QString &folder)
+{
+    const QString why = error.save() ? saveFailureText(*error.save()) : error.reason();
+    return Words::tr("Kaydedilmemiş çalışma korunamıyor: %1 (%2).\n"
+                                                     "Çalmaya ve kayda devam edebilirsiniz; ancak program "
+                                                     "beklenmedik biçimde kapanırsa kaydedilmemiş notalar geri "
+                                                     "gelmez.")
+        .arg(why, QDir::toNativeSeparators(folder));
+}
+
 WorkKeeper::WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks)
     : m_list(list), m_history(history), m_hooks(std::move(hooks)),
-      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString())
+      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString()), m_journalFolder(journalFolder),
+      m_mailbox(std::make_unique<QObject>())
 {
     std::unique_ptr<JournalWriter> writer;
     if (!journalFolder.isEmpty())
-        writer = JournalWriter::start(journalFolder);
+        writer = JournalWriter::start(journalFolder, &m_startFailure);
+    if (writer) {
+        QObject *mailbox = m_mailbox.get();
+        writer->setFailureCallback([this, mailbox](const Error &error) {
+            QMetaObject::invokeMethod(mailbox, [this, error] { journalFailed(error); }, Qt::QueuedConnection);
+        });
+    }
     m_journal = std::make_unique<DocumentJournal>(m_list, m_history, std::move(writer));
     m_journal->setChangedCallback([this] { refreshTitle(); });
 }
 
 WorkKeeper::~WorkKeeper() = default;
 
+void WorkKeeper::journalFailed(const Error &error)
+{
+    // Once: a disk that is full stays full for every note that follows.
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    dialogs().messageBox(m_hooks.owner, journalFailureText(error, m_journalFolder), QStringLiteral("UYARI"),
+                         MsgButtons::Ok, MsgIcon::Warning);
+}
+
 void WorkKeeper::offerRecovery()
 {
-    if (!m_journal->active())
+    if (!m_journal->active()) {
+        if (m_startFailure)
+            journalFailed(*std::exchange(m_startFailure, std::nullopt));
         return;
+    }
     const QString folder = QFileInfo(m_journal->path()).absolutePath();
     auto orphans = OrphanJournal::claimAll(folder);
     for (auto &orphan : orphans) {
