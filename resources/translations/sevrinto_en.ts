@@ -364,10 +364,6 @@ are in use.</translation>
         <translation>End the Lesson</translation>
     </message>
     <message>
-        <source>Birlikte Çalarken Notaları Çal</source>
-        <translation>Play the Tune&apos;s Notes While Playing Along</translation>
-    </message>
-    <message>
         <source>Döngüde Hızlan</source>
         <translation>Speed Up in the Loop</translation>
     </message>
@@ -646,6 +642,22 @@ are in use.</translation>
     <message>
         <source>Birlikte Çal</source>
         <translation>Play Along</translation>
+    </message>
+    <message>
+        <source>Birlikte Çalarken Notalar</source>
+        <translation>Notes While Playing Along</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Kısık</source>
+        <translation>Quiet</translation>
+    </message>
+    <message>
+        <source>Sessiz</source>
+        <translation>Silent</translation>
     </message>
 </context>
 <context>
@@ -1143,6 +1155,12 @@ You can type the address into your browser yourself.</translation>
     <message>
         <source>İptal</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kaydedilmemiş çalışma korunamıyor: %1 (%2).
+Çalmaya ve kayda devam edebilirsiniz; ancak program beklenmedik biçimde kapanırsa kaydedilmemiş notalar geri gelmez.</source>
+        <translation>Unsaved work cannot be protected: %1 (%2).
+You can go on playing and recording, but if the program closes unexpectedly, unsaved notes will not come back.</translation>
     </message>
 </context>
 </TS>
