@@ -130,7 +130,7 @@ public:
     // The interface's language, kept in the settings; every text follows at once.
     void setLanguage(Language language);
     // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok").
-    void setSoundIndicator(const QString &text);
+    void setSoundIndicator(std::function<QString()> make);
     void recountLabel();
     void toggleListPane();
     void setToolVisible(QToolButton *button, bool visible);
