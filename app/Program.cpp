@@ -23,6 +23,7 @@
 #include "ui/TuningDialog.h"
 #include "ui/WorkKeeper.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace sev {
@@ -134,7 +135,15 @@ void Program::wireCommands()
     });
     form->action(QStringLiteral("check-new-version"))->setHandler([form] {
         form->playback().stopRecording();
-        openWebPage(maker::webAddress());
+        // Without a browser (or a desktop that can start one) nothing would
+        // open and the command would seem to do nothing: say so, with the
+        // address to type in by hand.
+        if (!openWebPage(maker::webAddress())) {
+            ModalScope modal;
+            reportError(form, QCoreApplication::translate("sev::Program", "Web sayfası açılamadı: %1\n"
+                                                                          "Adresi tarayıcınıza kendiniz yazabilirsiniz.")
+                                  .arg(maker::webAddress()));
+        }
     });
     QObject::connect(form, &MainWindow::registerFileTypeRequested, form, [form] {
         runCommand(form, [form] {

@@ -58,6 +58,32 @@ int turkishKomas(const QString &value, const QString &glyph)
 
 double komasInSemitones(int komas) { return komas * KomaCents / 100.0; }
 
+// The alter that MusicXML gives an accidental of the twelve notes and the
+// quarter tones; nullopt for any other.
+std::optional<double> plainAlter(const QString &accidental)
+{
+    static const std::map<QString, double> alters = {
+        {QStringLiteral("flat"), -1.0},         {QStringLiteral("sharp"), 1.0},
+        {QStringLiteral("quarter-flat"), -0.5}, {QStringLiteral("quarter-sharp"), 0.5},
+    };
+    const auto it = alters.find(accidental);
+    return it != alters.end() ? std::optional<double>(it->second) : std::nullopt;
+}
+
+// A key signature's accidental written in komas: makam scores (those of
+// the Turkish music archives among them) put the koma count of the makam's
+// note in key-alter, e.g. B -1 with a quarter-flat for the segah, F +4 with a
+// sharp for the eviç, while their notes carry the plain alter of the glyph
+// (-0.5, +1), or a Turkish glyph with no alter (D -3 with a slash-flat for
+// the saba's D, where the glyph alone would say four komas). Only a count
+// that the glyph cannot mean as semitones is taken for komas: a whole number
+// that points the glyph's way and differs from its alter, or, for a Turkish
+// glyph, is at least two.
+struct KeyKomas {
+    QString accidental;
+    int komas = 0;
+};
+
 struct XmlNote {
     double start = 0.0; // quarter notes from the start of its measure
     double pitch = 0.0;
@@ -159,7 +185,9 @@ private:
             const auto name = m_xml.name();
             if (name == QLatin1String("attributes")) {
                 while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == QLatin1String("divisions")) {
+                    if (m_xml.name() == QLatin1String("key")) {
+                        readKey();
+                    } else if (m_xml.name() == QLatin1String("divisions")) {
                         const double d = number(m_xml.readElementText(QXmlStreamReader::SkipChildElements));
                         if (d > 0)
                             m_divisions = d;
@@ -192,6 +220,35 @@ private:
             m.length = std::max(m.length, pos);
         }
         m_measures.push_back(std::move(m));
+    }
+
+    // A new key signature replaces the one before.
+    void readKey()
+    {
+        m_keyKomas.clear();
+        QString step;
+        double alter = 0.0;
+        while (m_xml.readNextStartElement()) {
+            const auto n = m_xml.name();
+            const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            if (n == QLatin1String("key-step")) {
+                step = text;
+                alter = 0.0;
+            } else if (n == QLatin1String("key-alter")) {
+                alter = number(text);
+            } else if (n == QLatin1String("key-accidental") && step.size() == 1) {
+                const std::optional<double> plain = plainAlter(text);
+                const int glyphKomas = turkishKomas(text, {});
+                const bool whole = std::fabs(alter - std::round(alter)) < 1e-6;
+                bool komas = whole && std::fabs(alter) <= MaxNoteKomas;
+                if (plain)
+                    komas = komas && alter * *plain > 0.0 && std::fabs(alter - *plain) > 1e-6;
+                else // a Turkish glyph: a count of one could be its semitone
+                    komas = komas && alter * glyphKomas > 0.0 && std::fabs(alter) >= 2.0;
+                if (komas)
+                    m_keyKomas[step[0]] = KeyKomas{text, int(std::lround(alter))};
+            }
+        }
     }
 
     static void addTempo(Measure &m, double pos, double bpm)
@@ -298,7 +355,12 @@ private:
         if (rest || !pitched || tieStop || stepIndex < 0)
             return;
         double semitones = alter;
-        if (std::fabs(alter - std::round(alter)) > 1e-6)
+        const auto key = m_keyKomas.find(step[0]);
+        const std::optional<double> plain = plainAlter(accidental);
+        if (key != m_keyKomas.end() && !accidental.isEmpty() && accidental == key->second.accidental
+            && (plain ? *plain == alter : std::fabs(alter - std::round(alter)) < 1e-6))
+            semitones = komasInSemitones(key->second.komas); // the makam's note, as the key counts it
+        else if (std::fabs(alter - std::round(alter)) > 1e-6)
             semitones = komasInSemitones(int(std::lround(alter * 100.0 / KomaCents)));
         else if (const int komas = turkishKomas(accidental, glyph))
             semitones = komasInSemitones(komas);
@@ -338,6 +400,8 @@ private:
     std::vector<Measure> m_measures;
     double m_divisions = 1.0;
     bool m_found = false;
+    std::map<QChar, KeyKomas> m_keyKomas; // by step
+
 };
 
 // The measures in the order they are played.

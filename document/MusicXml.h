@@ -14,7 +14,11 @@
 // octave and alter in semitones; an alter that is not whole (−0.5, 0.11...)
 // is taken to the nearest koma, and a Turkish accidental (the Arel-Ezgi-
 // Uzdilek glyphs, the slashed flats and sharps, the numbered ones of folk
-// notation) gives its komas when the alter is whole or missing.
+// notation) gives its komas when the alter is whole or missing. Makam scores
+// that write their key signature in komas (B -1 with a quarter-flat, F +4 with
+// a sharp, D -3 with a slash-flat: counts the glyph cannot mean as semitones)
+// have their notes of that step and glyph at the key's komas, when the note
+// carries the glyph's plain alter or, for a Turkish glyph, a whole one or none.
 #include "document/TuneFit.h"
 
 #include <QByteArray>

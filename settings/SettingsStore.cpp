@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -149,7 +150,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     }
     QTemporaryDir scratchDir(QDir::tempPath() + QStringLiteral("/sevrinto-settings-XXXXXX"));
     if (!scratchDir.isValid()) {
-        *reason = QStringLiteral("Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
+        *reason = QCoreApplication::translate("sev::Settings", "Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
         return std::nullopt;
     }
     const QString scratch = scratchDir.filePath(QStringLiteral("Sevrinto.ini"));
@@ -172,7 +173,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
         // A format error of the old text stays in the status; only a failed
         // write matters here.
         if (ini.status() == QSettings::AccessError) {
-            *reason = QStringLiteral("Geçici dosya yazılamadı");
+            *reason = QCoreApplication::translate("sev::Settings", "Geçici dosya yazılamadı");
             return std::nullopt;
         }
     }
@@ -186,7 +187,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     for (int i = 0; whole && i < SettingCount; ++i)
         whole = written.value(settingNames()[i]) == QVariant(texts[i]);
     if (!whole) {
-        *reason = QStringLiteral("Geçici dosya eksik yazıldı");
+        *reason = QCoreApplication::translate("sev::Settings", "Geçici dosya eksik yazıldı");
         return std::nullopt;
     }
     QFile back(scratch);
@@ -216,7 +217,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         store.sync();
         if (store.status() == QSettings::NoError)
             return std::nullopt;
-        reason = QStringLiteral("Kayıt defterine yazılamadı");
+        reason = QCoreApplication::translate("sev::Settings", "Kayıt defterine yazılamadı");
         return failed();
     }
 
@@ -226,7 +227,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         return failed();
     }
     if (!QDir().mkpath(file.absolutePath())) {
-        reason = QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
+        reason = QCoreApplication::translate("sev::Settings", "%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
         return failed();
     }
     // A lock file left by a crashed writer of an older version is taken

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ std::optional<Error> TuningLibrary::save(const QList<NamedTuning> &tunings) cons
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path),
-                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
+                     QCoreApplication::translate("sev::Settings", "%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
     if (const std::optional<SaveFailure> failed = replaceFile(m_path, bytes))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path), *failed);
     return std::nullopt;

@@ -65,12 +65,12 @@ RegistrationItem writeClassesDefault(const QString &subKey, const QString &value
 }
 
 RegistrationResult registerWindows(const QString &ext, const QString &className,
-                                   const QString &programPath)
+                                   const QString &description, const QString &programPath)
 {
     const QString path = QDir::toNativeSeparators(programPath);
     RegistrationResult result;
     result.items << writeClassesDefault(QLatin1Char('.') + ext, className);
-    result.items << writeClassesDefault(className, className);
+    result.items << writeClassesDefault(className, description);
     result.items << writeClassesDefault(className + QStringLiteral("\\DefaultIcon"),
                                         path + QStringLiteral(",0"));
     result.items << writeClassesDefault(className + QStringLiteral("\\Shell\\Open\\Command"),
@@ -85,7 +85,7 @@ RegistrationResult registerWindows(const QString &ext, const QString &className,
 } // namespace
 
 RegistrationResult registerFileType(const QString &extension, const QString &className,
-                                    const QString &programPath)
+                                    const QString &description, const QString &programPath)
 {
     const QString ext = bareExtension(extension);
     if (ext.isEmpty() || ext.contains(QLatin1Char('/')) || className.trimmed().isEmpty()) {
@@ -94,9 +94,9 @@ RegistrationResult registerFileType(const QString &extension, const QString &cla
         return result;
     }
 #ifdef Q_OS_WIN
-    return registerWindows(ext, className, programPath);
+    return registerWindows(ext, className, description, programPath);
 #else
-    return registerFreedesktop(ext, className, programPath);
+    return registerFreedesktop(ext, className, description, programPath);
 #endif
 }
 

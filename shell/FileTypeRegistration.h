@@ -42,8 +42,11 @@ struct RegistrationResult {
     QStringList written() const;   // targets written
 };
 
+// The class name is the identifier stored on the user's machine (registry
+// class, MIME type, desktop file id) and never changes once released; the
+// description is what the desktop shows for the type.
 RegistrationResult registerFileType(const QString &extension, const QString &className,
-                                    const QString &programPath);
+                                    const QString &description, const QString &programPath);
 
 // Pieces of the freedesktop registration, visible for the tests.
 QString mimeTypeForClass(const QString &className);      // "application/x-zezoverur"

@@ -54,16 +54,19 @@ QByteArray mimePackage(const QString &mimeType, const QString &comment, const QS
     return xml.toUtf8();
 }
 
-QByteArray desktopEntry(const QString &className, const QString &mimeType,
-                        const QString &programPath)
+QByteArray desktopEntry(const QString &mimeType, const QString &programPath)
 {
     QString d;
     d += QStringLiteral("[Desktop Entry]\n");
     d += QStringLiteral("Type=Application\n");
     d += QStringLiteral("Version=1.4\n");
     d += QStringLiteral("Name=Sevrinto\n");
-    d += QStringLiteral("GenericName=Sanal Saz\n");
-    d += QStringLiteral("Comment=%1 nota listesini açar\n").arg(desktopString(className));
+    // Both languages, as in the installed menu entry: the desktop picks the
+    // one of its session, whatever language the program spoke when it wrote this.
+    d += QStringLiteral("GenericName=Virtual Saz\n");
+    d += QStringLiteral("GenericName[tr]=Sanal Saz\n");
+    d += QStringLiteral("Comment=Opens Sevrinto note lists\n");
+    d += QStringLiteral("Comment[tr]=Sevrinto nota listelerini açar\n");
     d += QStringLiteral("Icon=%1\n").arg(iconName());
     d += QStringLiteral("Exec=%1 %f\n").arg(desktopExecArgument(programPath));
     d += QStringLiteral("Terminal=false\n");
@@ -174,7 +177,7 @@ std::optional<Error> writeRegistrationFile(const QString &path, const QByteArray
 }
 
 RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
-                                       const QString &programPath)
+                                       const QString &description, const QString &programPath)
 {
     initAppResources();
     const QString data = userDataDir();
@@ -184,13 +187,13 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
 
     RegistrationResult result;
     result.items << writeItem(data + QStringLiteral("/mime/packages/") + packageName + QStringLiteral(".xml"),
-                              mimePackage(mimeType, className, ext));
+                              mimePackage(mimeType, description, ext));
     result.items << copyResource(QStringLiteral(":/app/sevrinto.svg"),
                                  data + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName() + QStringLiteral(".svg"));
     result.items << copyResource(QStringLiteral(":/app/sevrinto-32.png"),
                                  data + QStringLiteral("/icons/hicolor/32x32/apps/") + iconName() + QStringLiteral(".png"));
     result.items << writeItem(data + QStringLiteral("/applications/") + desktopId,
-                              desktopEntry(className, mimeType, programPath));
+                              desktopEntry(mimeType, programPath));
 
     const QString listPath = userConfigDir() + QStringLiteral("/mimeapps.list");
     // The user's list of every program's associations is only touched when

@@ -17,7 +17,7 @@ QByteArray withDefaultApplication(const QByteArray &mimeappsList, const QString 
 
 #ifndef Q_OS_WIN
 RegistrationResult registerFreedesktop(const QString &ext, const QString &className,
-                                       const QString &programPath);
+                                       const QString &description, const QString &programPath);
 #endif
 
 } // namespace sev

@@ -11,13 +11,19 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace sev {
 
 namespace {
+// The designed sizes; the box grows past them when its text needs more room
+// (a longer address, a wider font than the one it was drawn with).
 constexpr int kWidth = 236;
 constexpr int kHeight = 120;
 constexpr int kLabelWidth = 196;
 constexpr int kLabelHeight = 95;
+// Room kept between the text and the label's edges.
+constexpr int kTextPadding = 4;
 } // namespace
 
 QString AboutBox::aboutText()
@@ -34,14 +40,11 @@ AboutBox::AboutBox(QWidget *owner)
 {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QStringLiteral("Hakkında"));
-    setFixedSize(kWidth, kHeight);
     // The box itself takes the keyboard: nothing inside it can have the focus.
     setFocusPolicy(Qt::StrongFocus);
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("label"));
-    m_label->setGeometry((kWidth - kLabelWidth) / 2, (kHeight - kLabelHeight) / 2, kLabelWidth,
-                        kLabelHeight);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setText(displayText(aboutText()));
@@ -55,6 +58,15 @@ AboutBox::AboutBox(QWidget *owner)
     m_label->setAutoFillBackground(false); // transparent
     // A click on the label is a click on the box.
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Sized from the text as this font draws it, never below the design.
+    const QSize text = m_label->fontMetrics().size(0, m_label->text());
+    const int labelWidth = std::max(kLabelWidth, text.width() + 2 * kTextPadding);
+    const int labelHeight = std::max(kLabelHeight, text.height() + 2 * kTextPadding);
+    const int width = std::max(kWidth, labelWidth + (kWidth - kLabelWidth));
+    const int height = std::max(kHeight, labelHeight + (kHeight - kLabelHeight));
+    setFixedSize(width, height);
+    m_label->setGeometry((width - labelWidth) / 2, (height - labelHeight) / 2, labelWidth, labelHeight);
 }
 
 void AboutBox::showWindow()

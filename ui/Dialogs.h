@@ -21,7 +21,7 @@ enum class MsgResult { Ok, Yes, No };
 
 struct FileDialogRequest {
     QString caption;
-    // Qt form, e.g. "Zarvelo Nota Listesi (*.Znl *.znl)". Several types
+    // Qt form, e.g. "Sevrinto Nota Listesi (*.Znl *.znl)". Several types
     // separated by ";;" in a save dialog: the chosen type's extension is
     // added to a name that does not end in one of them.
     QString filter;

@@ -29,7 +29,7 @@ namespace sev {
 namespace {
 // The file dialogs' filters: a description each, then the patterns, which
 // stay as they are in every language.
-QString noteFilter() { return DocumentCommands::tr("Zarvelo Nota Listesi (*.Znl *.znl)"); }
+QString noteFilter() { return DocumentCommands::tr("Sevrinto Nota Listesi (*.Znl *.znl)"); }
 QString midiFilter() { return DocumentCommands::tr("MIDI Dosyası (*.mid *.midi)"); }
 QString musicXmlFilter() { return DocumentCommands::tr("MusicXML Dosyası (*.musicxml *.xml *.mxl)"); }
 QString soundFilter() { return DocumentCommands::tr("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)"); }

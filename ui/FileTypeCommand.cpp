@@ -15,6 +15,11 @@ QString fileTypeDoneText()
                           "\r\nBilgisayarınızı Yeniden başlatmanız yeterli olacaktır.");
 }
 
+QString fileTypeDescription()
+{
+    return QCoreApplication::translate("sev::FileType", "Sevrinto Nota Listesi");
+}
+
 bool registerFileTypeCommand(QWidget *owner)
 {
     return registerFileTypeCommand(owner, QCoreApplication::applicationFilePath());
@@ -23,7 +28,7 @@ bool registerFileTypeCommand(QWidget *owner)
 bool registerFileTypeCommand(QWidget *owner, const QString &programPath)
 {
     const RegistrationResult result =
-        registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), programPath);
+        registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), fileTypeDescription(), programPath);
     if (!result.ok()) {
         QString text = QStringLiteral("Dosya türü tanıtılamadı. Yazılamayanlar:");
         for (const QString &failure : registrationFailures(result))

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
 
@@ -26,11 +27,12 @@ constexpr int kTitleHeight = 21;
 QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 } // namespace
 
-QStringList HelpWindow::helpLines()
+QStringList HelpWindow::helpLines(Language language)
 {
     initAppResources();
     QStringList lines;
-    QFile file(QStringLiteral(":/help/help.txt"));
+    QFile file(language == Language::English ? QStringLiteral(":/help/help.en.txt")
+                                             : QStringLiteral(":/help/help.txt"));
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromUtf8(file.readAll());
         if (text.endsWith(QLatin1Char('\n')))
@@ -41,11 +43,21 @@ QStringList HelpWindow::helpLines()
     return lines;
 }
 
+QString HelpWindow::titleText(Language language)
+{
+    return language == Language::English ? QStringLiteral("SEVRINTO HELP") : QString::fromUtf8("SEVRİNTO YARDIM");
+}
+
+QString HelpWindow::captionText(Language language)
+{
+    return language == Language::English ? QStringLiteral("Help") : QString::fromUtf8("Yardım");
+}
+
 HelpWindow::HelpWindow(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_language(interfaceLanguage())
 {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Yardım"));
+    setWindowTitle(captionText(m_language));
     setFixedSize(kClientWidth + 2 * kMargin, kClientHeight + 2 * kMargin);
 
     m_titlePanel = new QWidget(this);
@@ -58,7 +70,7 @@ HelpWindow::HelpWindow(QWidget *owner)
     m_titlePanel->setPalette(titlePal);
     m_titlePanel->installEventFilter(this);
 
-    m_titleText = new QLabel(QStringLiteral("ZARVELO YARDIM"), m_titlePanel);
+    m_titleText = new QLabel(titleText(m_language), m_titlePanel);
     m_titleText->setGeometry(0, 0, kClientWidth, kTitleHeight);
     m_titleText->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("Arial"));
@@ -99,8 +111,24 @@ HelpWindow::HelpWindow(QWidget *owner)
     QFont memoFont(QStringLiteral("Arial"));
     memoFont.setPixelSize(12);
     m_memo->setFont(memoFont);
-    m_memo->setPlainText(helpLines().join(QLatin1Char('\n')));
+    m_memo->setPlainText(helpLines(m_language).join(QLatin1Char('\n')));
     m_memo->moveCursor(QTextCursor::Start);
+    onLanguageChange(this, [this] { setLanguage(interfaceLanguage()); });
+}
+
+void HelpWindow::setLanguage(Language language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    setWindowTitle(captionText(language));
+    m_titleText->setText(titleText(language));
+
+    QScrollBar *bar = m_memo->verticalScrollBar();
+    const double share = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+    m_memo->setPlainText(helpLines(language).join(QLatin1Char('\n')));
+    m_memo->moveCursor(QTextCursor::Start);
+    bar->setValue(qRound(share * bar->maximum()));
 }
 
 void HelpWindow::showWindow()

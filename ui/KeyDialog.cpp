@@ -6,12 +6,15 @@
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
 #include "ui/PadButton.h"
+#include "ui/WindowPlacement.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace sev {
 
@@ -29,9 +32,15 @@ const char16_t kWarningText[] =
     u"Dikkat: Windows 7 ve üzeri işletim sistemlerinde, program YÖNETİCİ OLARAK "
     u"çalıştırılmadığında, ayarlar kayıt edilemeyebilir !";
 
+// The designed size; the dialog grows wider when its title or its buttons'
+// captions need more room than that in the fonts at hand.
 constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 358;
 constexpr int kMargin = 2;
+constexpr int kButtonWidth = 61;
+constexpr int kButtonGap = 4;
+// Room between a caption and its button's edges (frame and pressed shift).
+constexpr int kButtonPadding = 8;
 
 
 void setTextColor(QLabel *label, TColor c)
@@ -46,7 +55,7 @@ QFrame *horizontalLine(QWidget *parent, int y)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(6, y, kClientWidth - 2 * kMargin - 12, 2);
+    line->setGeometry(6, y, parent->width() - 12, 2);
     return line;
 }
 
@@ -72,7 +81,6 @@ KeyDialog::KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut a
 {
     setObjectName(QStringLiteral("keyDialog"));
     setWindowTitle(QStringLiteral("Tuş Kısayol Atamaları"));
-    setFixedSize(kClientWidth, kClientHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
@@ -86,17 +94,43 @@ void KeyDialog::buildLayout()
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("keyPanel"));
-    panel->setGeometry(kMargin, kMargin, kClientWidth - 2 * kMargin, kClientHeight - 2 * kMargin);
     setBackground(panel, rgbColor(209, 209, 194));
+
+    const auto makeButton = [panel](const QString &caption) {
+        auto *b = new PadButton(caption, panel);
+        b->setFaceColor(kPadFaceColor);
+        b->setHotTrack(true);
+        b->setTextColor(clBlack);
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setAutoDefault(false);
+        return b;
+    };
+    saveButton = makeButton(QStringLiteral("&Kaydet"));
+    defaultsButton = makeButton(QStringLiteral("&Varsayılan"));
+    exitButton = makeButton(QStringLiteral("Çı&kış"));
+    const std::array<PadButton *, 3> buttons = {saveButton, defaultsButton, exitButton};
+    // The captions in the font the buttons will draw with (the look may set one).
+    int buttonWidth = kButtonWidth;
+    for (PadButton *b : buttons) {
+        b->ensurePolished();
+        buttonWidth = std::max(buttonWidth, b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&')))
+                                                + 2 * kButtonPadding);
+    }
+    const int buttonsWidth = 3 * buttonWidth + 2 * kButtonGap;
+    const int width = std::max({kClientWidth, buttonsWidth + 12 + 2 * kMargin, widthForWholeTitle(windowTitle())});
+    setFixedSize(width, kClientHeight);
+    panel->setGeometry(kMargin, kMargin, width - 2 * kMargin, kClientHeight - 2 * kMargin);
+    // What was drawn for the designed width stays centred in a wider one.
+    const int shift = (width - kClientWidth) / 2;
 
     // Codes 00..06 in the left column, 07..13 in the right one.
     for (int k = 0; k < NoteCount; ++k) {
         const int column = k / 7;
         const int row = k % 7;
-        const int x = 6 + column * 100;
+        const int x = shift + 6 + column * 100;
         const int y = 8 + row * 26;
         auto *label = new QLabel(QString::fromUtf16(kLabels[k]), panel);
-        label->setGeometry(x, y + 4, 44, 13);
+        label->setGeometry(x, y + 4, 44, std::max(13, label->fontMetrics().height()));
         noteLabels[k] = label;
         auto *field = new HotKeyField(panel);
         field->setObjectName(QStringLiteral("keyField%1").arg(k));
@@ -110,19 +144,9 @@ void KeyDialog::buildLayout()
 
     horizontalLine(panel, 193);
 
-    const auto makeButton = [panel](const QString &caption, int x) {
-        auto *b = new PadButton(caption, panel);
-        b->setGeometry(x, 200, 61, 25);
-        b->setFaceColor(kPadFaceColor);
-        b->setHotTrack(true);
-        b->setTextColor(clBlack);
-        b->setFocusPolicy(Qt::ClickFocus);
-        b->setAutoDefault(false);
-        return b;
-    };
-    saveButton = makeButton(QStringLiteral("&Kaydet"), 6);
-    defaultsButton = makeButton(QStringLiteral("&Varsayılan"), 71);
-    exitButton = makeButton(QStringLiteral("Çı&kış"), 136);
+    const int buttonsLeft = (panel->width() - buttonsWidth) / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(buttonsLeft + int(i) * (buttonWidth + kButtonGap), 200, buttonWidth, 25);
     connect(saveButton, &QPushButton::clicked, this, &KeyDialog::saveClicked);
     connect(defaultsButton, &QPushButton::clicked, this, &KeyDialog::defaultsClicked);
     connect(exitButton, &QPushButton::clicked, this, &KeyDialog::exitClicked);
@@ -138,7 +162,7 @@ void KeyDialog::buildLayout()
     QFont small = noteText->font();
     small.setPixelSize(10);
     noteText->setFont(small);
-    noteText->setGeometry(1, 237, kClientWidth - 2 * kMargin - 2, 40);
+    noteText->setGeometry(1, 237, panel->width() - 2, 40);
     setTextColor(noteText, navy);
 
     warningText = new QLabel(QString::fromUtf16(kWarningText), panel);
@@ -147,7 +171,7 @@ void KeyDialog::buildLayout()
     QFont bold = small;
     bold.setBold(true);
     warningText->setFont(bold);
-    warningText->setGeometry(4, 279, kClientWidth - 2 * kMargin - 8, 73);
+    warningText->setGeometry(4, 279, panel->width() - 8, 73);
     setTextColor(warningText, navy);
 }
 

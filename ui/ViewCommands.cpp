@@ -21,12 +21,29 @@ const char *kPointSize = "sevPointSize";
 
 // Fonts are kept in points (as the designed pixel heights at 96 dpi), so a
 // round trip through another scale comes back to the same size.
+int pointsOf(const QFont &f)
+{
+    return pointsFromPixels(f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0);
+}
+
+// Notes every control's size before any is scaled. A control whose font is
+// its container's would otherwise be read after the container grew and grow
+// again: where fonts pass to children (no style sheet loaded), the tool bar's
+// captions came out four times too large at 200 %.
+void rememberFontSizes(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets)
+        if (w->window() == window && !w->property(kPointSize).isValid())
+            w->setProperty(kPointSize, pointsOf(w->font()));
+}
+
 void scaleFont(QWidget *w, int m, int d)
 {
     QFont f = w->font();
     QVariant stored = w->property(kPointSize);
-    int pt = stored.isValid() ? stored.toInt()
-                              : pointsFromPixels(f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0);
+    int pt = stored.isValid() ? stored.toInt() : pointsOf(f);
     pt = mulDiv(pt, m, d);
     w->setProperty(kPointSize, pt);
     f.setPixelSize(pixelsFromPoints(pt));
@@ -74,6 +91,7 @@ void ViewCommands::scaleBy(int m, int d)
     const QPoint topLeft = m_w.pos();
     if (wasVisible)
         m_w.hide();
+    rememberFontSizes(&m_w);
     scaleControls(&m_w, m, d);
     for (QToolButton *b : ui.toolBar->buttons()) {
         scaleFont(b, m, d);

@@ -1,5 +1,7 @@
 #include "ui/WindowPlacement.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -35,6 +37,15 @@ void showOrRaise(QWidget *window, bool &placed)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+int widthForWholeTitle(const QString &title)
+{
+    // Icon, close button and the bar's margins, as common managers draw them.
+    constexpr int barExtras = 100;
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + barExtras;
 }
 
 } // namespace sev

@@ -1,6 +1,7 @@
 #pragma once
 // Placing the program's windows: centred on the screen they belong to, and
 // the show-or-raise of the windows that are only ever shown and hidden.
+class QString;
 class QWidget;
 
 namespace sev {
@@ -17,5 +18,11 @@ void centreOnScreen(QWidget *window);
 // Shows the window, centred the first time (`placed` remembers it), or only
 // brings it to the front when it is already visible.
 void showOrRaise(QWidget *window, bool &placed);
+
+// The outer width a window needs for the window manager to show its whole
+// title: the title in a bold title-bar font plus the bar's icon and buttons.
+// The manager's own font is not known to the program, so this is an estimate
+// from the application's font, on the generous side.
+int widthForWholeTitle(const QString &title);
 
 } // namespace sev

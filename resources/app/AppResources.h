@@ -5,7 +5,8 @@
 //   :/app/sevrinto-32.png             program icon, 32 x 32 (rendered from the SVG at build time)
 //   :/app/close.svg                   close button picture of the help window
 //   :/style/amethyst.qss              the program's look (application style sheet)
-//   :/help/help.txt                   help text, lines 1 to 52, UTF-8
+//   :/help/help.txt                   help text in Turkish, UTF-8
+//   :/help/help.en.txt                the same help in English, UTF-8
 namespace sev {
 
 // Registers the resources. Linking the library registers them already; call

@@ -44,7 +44,7 @@
 <context>
     <name>sev::DocumentCommands</name>
     <message>
-        <source>Zarvelo Nota Listesi (*.Znl *.znl)</source>
+        <source>Sevrinto Nota Listesi (*.Znl *.znl)</source>
         <translation>Sevrinto Note List (*.Znl *.znl)</translation>
     </message>
     <message>
@@ -135,6 +135,13 @@
     <message>
         <source>Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz.</source>
         <translation>Enter the step to add or take away, from 1 to 1000.</translation>
+    </message>
+</context>
+<context>
+    <name>sev::FileType</name>
+    <message>
+        <source>Sevrinto Nota Listesi</source>
+        <translation>Sevrinto note list</translation>
     </message>
 </context>
 <context>
@@ -544,6 +551,38 @@ Shortcut -&gt; %2 (%3)</translation>
     <message>
         <source>Seçili Nota Bulunamadı...</source>
         <translation>No note is selected...</translation>
+    </message>
+</context>
+<context>
+    <name>sev::Program</name>
+    <message>
+        <source>Web sayfası açılamadı: %1
+Adresi tarayıcınıza kendiniz yazabilirsiniz.</source>
+        <translation>The web page could not be opened: %1
+You can type the address into your browser yourself.</translation>
+    </message>
+</context>
+<context>
+    <name>sev::Settings</name>
+    <message>
+        <source>Geçici klasör oluşturulamadı (%1)</source>
+        <translation>The temporary folder could not be made (%1)</translation>
+    </message>
+    <message>
+        <source>Geçici dosya yazılamadı</source>
+        <translation>The temporary file could not be written</translation>
+    </message>
+    <message>
+        <source>Geçici dosya eksik yazıldı</source>
+        <translation>The temporary file was written incompletely</translation>
+    </message>
+    <message>
+        <source>Kayıt defterine yazılamadı</source>
+        <translation>The registry could not be written</translation>
+    </message>
+    <message>
+        <source>%1 klasörü oluşturulamadı</source>
+        <translation>The folder %1 could not be made</translation>
     </message>
 </context>
 <context>

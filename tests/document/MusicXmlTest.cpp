@@ -149,6 +149,73 @@ TEST(MusicXml, AlterAndTurkishAccidentalsToTheNearestKoma)
     }
 }
 
+// Makam scores count the komas of their key signature in key-alter (the
+// segah's B -1 with a quarter-flat, the eviç's F +4 with a sharp) and give
+// their notes the glyph's plain alter; a key in semitones changes nothing.
+TEST(MusicXml, AKeySignatureInKomasGivesItsNotesTheirKomas)
+{
+    const struct {
+        const char *key;
+        const char *alter;
+        const char *accidental;
+        double semitones;
+    } cases[] = {
+        {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>quarter-flat</key-accidental>", "-0.5",
+         "quarter-flat", -Koma},
+        {"<key-step>A</key-step><key-alter>+4</key-alter><key-accidental>sharp</key-accidental>", "+1", "sharp",
+         4 * Koma},
+        {"<key-step>A</key-step><key-alter>-5</key-alter><key-accidental>flat</key-accidental>", "-1", "flat",
+         -5 * Koma},
+        // another glyph than the key's: the note's own alter
+        {"<key-step>A</key-step><key-alter>-5</key-alter><key-accidental>flat</key-accidental>", "-0.5",
+         "quarter-flat", -2 * Koma},
+        // another step than the key's
+        {"<key-step>B</key-step><key-alter>-1</key-alter><key-accidental>quarter-flat</key-accidental>", "-0.5",
+         "quarter-flat", -2 * Koma},
+        // a key in semitones, as notation programs write it
+        {"<key-step>A</key-step><key-alter>-0.5</key-alter><key-accidental>quarter-flat</key-accidental>", "-0.5",
+         "quarter-flat", -2 * Koma},
+        {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>flat</key-accidental>", "-1", "flat", -1.0},
+        {"<fifths>-1</fifths>", "-0.5", "quarter-flat", -2 * Koma},
+        // a Turkish glyph written without an alter: the key's count, not the glyph's four komas
+        {"<key-step>A</key-step><key-alter>-3</key-alter><key-accidental>slash-flat</key-accidental>", nullptr,
+         "slash-flat", -3 * Koma},
+        // a Turkish glyph's key in semitones (a count of one) leaves the glyph its komas
+        {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>slash-flat</key-accidental>", nullptr,
+         "slash-flat", -4 * Koma},
+        // a natural sign in the measure leaves the key's note
+        {"<key-step>A</key-step><key-alter>-1</key-alter><key-accidental>quarter-flat</key-accidental>", nullptr,
+         "natural", 0.0},
+    };
+    for (const auto &c : cases) {
+        const QByteArray accidental = QByteArray("<accidental>") + c.accidental + "</accidental>";
+        const QByteArray xml = QByteArray("<score-partwise><part-list><score-part id=\"P\"/></part-list><part id=\"P\">"
+                                          "<measure><attributes><divisions>1</divisions><key>")
+            + c.key + "</key></attributes>" + note("A", 4, 1, accidental.constData(), c.alter)
+            + "</measure></part></score-partwise>";
+        const std::vector<WrittenNote> got = writtenNotesOfMusicXml(xml, QStringLiteral("a.xml"));
+        ASSERT_EQ(got.size(), 1u) << c.key;
+        EXPECT_NEAR(got[0].pitch - 69, c.semitones, 1e-9) << c.key << " " << c.accidental;
+    }
+}
+
+// A later key signature replaces the earlier one: its komas no longer hold.
+TEST(MusicXml, ANewKeySignatureEndsTheKomasOfTheOldOne)
+{
+    const QByteArray quarterFlat = "<accidental>quarter-flat</accidental>";
+    const QByteArray xml = QByteArray("<score-partwise><part-list><score-part id=\"P\"/></part-list><part id=\"P\">"
+                                      "<measure><attributes><divisions>1</divisions><key><key-step>A</key-step>"
+                                      "<key-alter>-1</key-alter><key-accidental>quarter-flat</key-accidental></key>"
+                                      "</attributes>")
+        + note("A", 4, 1, quarterFlat.constData(), "-0.5")
+        + "</measure><measure><attributes><key><fifths>0</fifths></key></attributes>"
+        + note("A", 4, 1, quarterFlat.constData(), "-0.5") + "</measure></part></score-partwise>";
+    const std::vector<WrittenNote> got = writtenNotesOfMusicXml(xml, QStringLiteral("a.xml"));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0].pitch - 69, -Koma, 1e-9);
+    EXPECT_NEAR(got[1].pitch - 69, -2 * Koma, 1e-9);
+}
+
 TEST(MusicXml, TheCompressedFileHoldsTheSameScore)
 {
     const QByteArray container = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -204,6 +204,7 @@ TEST(FileSave, RegistrationOnAFullDiskLeavesMimeappsListAlone)
     disk.fill();
 
     const sev::RegistrationResult r = sev::registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"),
+                                                            QStringLiteral("Sevrinto Nota Listesi"),
                                                             QStringLiteral("/usr/bin/sevrinto"));
     qputenv("XDG_DATA_HOME", oldData);
     qputenv("XDG_CONFIG_HOME", oldConfig);

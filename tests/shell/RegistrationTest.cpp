@@ -29,7 +29,8 @@ QByteArray execValue(const QByteArray &desktopEntry)
 
 RegistrationResult registerZnl(const QString &programPath)
 {
-    return registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), programPath);
+    return registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), QStringLiteral("Sevrinto note list"),
+                            programPath);
 }
 
 std::string failuresOf(const RegistrationResult &r)
@@ -47,7 +48,8 @@ TEST(Registration, WritesMimePackageIconsDesktopEntryAndDefaultHandler)
 
     const QByteArray xml = readAll(homes.data() + QStringLiteral("/mime/packages/sevrinto-zezoverur.xml"));
     EXPECT_TRUE(xml.contains("<mime-type type=\"application/x-zezoverur\">")) << xml.constData();
-    EXPECT_TRUE(xml.contains("<comment>ZezOverur</comment>"));
+    // The description is what the desktop shows; the class name stays an identifier.
+    EXPECT_TRUE(xml.contains("<comment>Sevrinto note list</comment>")) << xml.constData();
     EXPECT_TRUE(xml.contains("<glob pattern=\"*.znl\"/>"));
     EXPECT_TRUE(xml.contains("<icon name=\"sevrinto\"/>"));
 
@@ -56,6 +58,13 @@ TEST(Registration, WritesMimePackageIconsDesktopEntryAndDefaultHandler)
     EXPECT_EQ(execValue(desktop), QByteArray("/opt/sevrinto/bin/sevrinto %f"));
     EXPECT_TRUE(desktop.contains("\nMimeType=application/x-zezoverur;\n"));
     EXPECT_TRUE(desktop.contains("\nIcon=sevrinto\n"));
+    // Every line a user reads names the program, in English and Turkish.
+    for (const QByteArray &line : desktop.split('\n')) {
+        if (line.startsWith("Name") || line.startsWith("GenericName") || line.startsWith("Comment"))
+            EXPECT_FALSE(line.toLower().contains("zezoverur")) << line.constData();
+    }
+    EXPECT_TRUE(desktop.contains("\nComment=Opens Sevrinto note lists\n"));
+    EXPECT_TRUE(desktop.contains("\nComment[tr]=Sevrinto nota listelerini açar\n"));
 
     const QByteArray svg = readAll(QStringLiteral(":/app/sevrinto.svg"));
     const QByteArray png = readAll(QStringLiteral(":/app/sevrinto-32.png"));
@@ -196,7 +205,7 @@ TEST(Registration, RejectsAnEmptyTypeInsteadOfWritingNothingQuietly)
 {
     XdgHomes homes;
     const RegistrationResult r = registerFileType(QStringLiteral("."), QStringLiteral("ZezOverur"),
-                                                  QStringLiteral("/usr/bin/sevrinto"));
+                                                  QStringLiteral("Sevrinto note list"), QStringLiteral("/usr/bin/sevrinto"));
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(sev::registrationFailures(r).isEmpty());
     EXPECT_TRUE(QDir(homes.data()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

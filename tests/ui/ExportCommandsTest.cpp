@@ -96,6 +96,8 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     dialogs.fileNames.push_back(path("song.mid"));
     form->runMenuCommand(QStringLiteral("open-list"));
     EXPECT_TRUE(dialogs.requests.last().filter.contains(QStringLiteral("*.mid *.midi")));
+    // Note lists go by the program's own name.
+    EXPECT_TRUE(dialogs.requests.last().filter.startsWith(QStringLiteral("Sevrinto Nota Listesi (*.Znl *.znl);;")));
     EXPECT_EQ(notes(), QStringList({"08=0", "08=250"}));
     EXPECT_EQ(form->notes().displayLine(0), QString::fromUtf8("DO-İ (08)"));
     EXPECT_EQ(form->ui().noteCountLabel->text(), QString::fromUtf8("Toplam Nota Sayısı : 2"));

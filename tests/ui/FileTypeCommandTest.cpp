@@ -79,6 +79,10 @@ TEST_F(FileTypeCommand, CompletionMessageOnlyAfterEverythingWasWritten)
     EXPECT_EQ(dialogs.otherDialogs, 0);
     EXPECT_TRUE(sevtest::readAll(homes.data() + QStringLiteral("/applications/sevrinto-zezoverur.desktop"))
                     .contains("Exec=\"/opt/Saz Programı/sevrinto\" %f\n"));
+    // The desktop calls the type by the program's name; the old class name
+    // stays only in identifiers.
+    EXPECT_TRUE(sevtest::readAll(homes.data() + QStringLiteral("/mime/packages/sevrinto-zezoverur.xml"))
+                    .contains("<comment>Sevrinto Nota Listesi</comment>"));
 }
 
 TEST_F(FileTypeCommand, FailureIsAnErrorBoxNamingWhatWasNotWritten)

@@ -18,16 +18,18 @@ namespace {
 
 QString u8s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-// The help text as it must appear (the original 52 lines with the section on
-// speed, loop and undo before the key settings), then the maker's web and
-// e-mail addresses.
-QStringList expectedHelpLines()
+// The help text's kept lines, byte for byte: the original lines (the program
+// now called by its own name) with the sections on speed, loop, metronome,
+// learning and undo before the key settings and the tuning after them. The
+// sections on the other commands follow them; the text ends with its
+// closing rule and the maker's addresses.
+QStringList keptHelpLines()
 {
     QStringList lines = {
         u8s("Listedeki Çalınan Notaların Anlamları Hakkında"),
         QString(74, QLatin1Char('-')),
         u8s("notaları kaydettiğiniz zaman kayıtlı dosyanın içini açıp bakarsanız tamamen rakamlardan "),
-        u8s("oluşmuşbir tablo görürsünüz. Ama dosyayı zarvelo programının kendi aç komutu"),
+        u8s("oluşmuşbir tablo görürsünüz. Ama dosyayı Sevrinto programının kendi aç komutu"),
         u8s("ile açtığınız zaman gerçek anlaşılır hali karşınıza gelir. Program iki liste tutar"),
         u8s("Birincisi Otomatik çal komutu ile çalınan notaların tutulduğu sizin göremediğiniz sayısal"),
         u8s("liste. Diğeride sizin gördüğünüz listedir."),
@@ -126,12 +128,14 @@ QStringList expectedHelpLines()
         u8s("kaydırır; sesinize göre örneğin iki yarım ses aşağı. Değişiklik hemen duyulur, İptal eskisini"),
         u8s("geri getirir. Akort tuşla çalınan notalara, listenin çalınmasına, ses ve MIDI"),
         u8s("dosyalarına da geçer."),
-        u8s(""),
-        u8s(""),
-        QString(61, QLatin1Char('-')),
     };
-    lines << QStringLiteral("www.sevrinto.example") << QStringLiteral("iletisim@sevrinto.example");
     return lines;
+}
+
+QStringList helpEnding()
+{
+    return {u8s(""), u8s(""), QString(61, QLatin1Char('-')), QStringLiteral("www.sevrinto.example"),
+            QStringLiteral("iletisim@sevrinto.example")};
 }
 
 void pressOn(QWidget *target, const QPoint &local, Qt::MouseButton button)
@@ -172,14 +176,17 @@ protected:
 
 TEST_F(HelpAbout, HelpTextIsItsLinesByteForByte)
 {
-    const QStringList expected = expectedHelpLines();
-    ASSERT_EQ(expected.size(), 104);
-    EXPECT_EQ(HelpWindow::helpLines(), expected);
+    const QStringList kept = keptHelpLines();
+    ASSERT_EQ(kept.size(), 99);
+    const QStringList lines = HelpWindow::helpLines(sev::Language::Turkish);
+    ASSERT_GT(lines.size(), kept.size() + helpEnding().size());
+    EXPECT_EQ(lines.mid(0, kept.size()), kept);
+    EXPECT_EQ(lines.mid(lines.size() - helpEnding().size()), helpEnding());
 
     HelpWindow help(&owner);
     const QString shown = help.memo()->toPlainText();
-    EXPECT_EQ(shown.toUtf8(), expected.join(QLatin1Char('\n')).toUtf8());
-    EXPECT_EQ(help.memo()->document()->blockCount(), 104);
+    EXPECT_EQ(shown.toUtf8(), lines.join(QLatin1Char('\n')).toUtf8());
+    EXPECT_EQ(help.memo()->document()->blockCount(), lines.size());
     // Trailing blanks and the doubled blank are part of the text.
     EXPECT_TRUE(shown.contains(u8s("Bu bölümdeki \n")));
     EXPECT_TRUE(shown.contains(u8s("Dosya -> Klavye Tuş  Ayarlaması...\n")));
@@ -201,7 +208,7 @@ TEST_F(HelpAbout, HelpWindowLayout)
     const auto labels = help.titlePanel()->findChildren<QLabel *>();
     bool hasCaption = false;
     for (const QLabel *l : labels)
-        if (l->text() == QStringLiteral("ZARVELO YARDIM")) {
+        if (l->text() == u8s("SEVRİNTO YARDIM")) {
             hasCaption = true;
             EXPECT_TRUE(l->font().bold());
             EXPECT_EQ(l->font().pixelSize(), 11);
@@ -237,7 +244,7 @@ TEST_F(HelpAbout, CloseButtonHidesAndTheScrollPositionIsKept)
     help.showWindow();
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.memo()->verticalScrollBar()->value(), scrolled);
-    EXPECT_EQ(help.memo()->toPlainText(), expectedHelpLines().join(QLatin1Char('\n')));
+    EXPECT_EQ(help.memo()->toPlainText(), HelpWindow::helpLines(help.language()).join(QLatin1Char('\n')));
 }
 
 TEST_F(HelpAbout, ShowingAVisibleHelpWindowOnlyBringsItToTheFront)
@@ -288,7 +295,9 @@ TEST_F(HelpAbout, AboutBoxTextAndLayout)
     EXPECT_EQ(AboutBox::aboutText(), QStringLiteral("www.sevrinto.example\rforum.sevrinto.example\r\r"
                                                  "iletisim@sevrinto.example\r- 2015 -"));
     EXPECT_EQ(about.windowTitle(), u8s("Hakkında"));
-    EXPECT_EQ(about.size(), QSize(236, 120));
+    // The designed 236 x 120, or more where the text needs it.
+    EXPECT_GE(about.width(), 236);
+    EXPECT_GE(about.height(), 120);
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     EXPECT_TRUE(about.isWindow());
     EXPECT_EQ(about.parentWidget(), &owner);
@@ -296,8 +305,13 @@ TEST_F(HelpAbout, AboutBoxTextAndLayout)
     EXPECT_FALSE(about.isVisible());
 
     QLabel *label = about.label();
-    EXPECT_EQ(label->size(), QSize(196, 95));
-    EXPECT_EQ(label->geometry().center(), about.rect().center());
+    EXPECT_GE(label->width(), 196);
+    EXPECT_GE(label->height(), 95);
+    EXPECT_LE(std::abs(label->geometry().center().x() - about.rect().center().x()), 1);
+    EXPECT_LE(std::abs(label->geometry().center().y() - about.rect().center().y()), 1);
+    // Every line fits: the e-mail address is the widest.
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
     EXPECT_EQ(label->text().split(QLatin1Char('\n')),
               QStringList({QStringLiteral("www.sevrinto.example"), QStringLiteral("forum.sevrinto.example"),
                            QString(), QStringLiteral("iletisim@sevrinto.example"),

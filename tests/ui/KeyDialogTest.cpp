@@ -56,7 +56,16 @@ TEST_F(KeyDialogFixture, LayoutAndTexts)
 {
     auto dlg = create();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tuş Kısayol Atamaları"));
-    EXPECT_EQ(dlg->size(), QSize(207, 358));
+    // 207 x 358 as designed, wider where the title or a caption needs it.
+    EXPECT_EQ(dlg->height(), 358);
+    EXPECT_GE(dlg->width(), 207);
+    // The three buttons share one width and stand side by side, centred.
+    EXPECT_EQ(dlg->saveButton->width(), dlg->defaultsButton->width());
+    EXPECT_EQ(dlg->exitButton->width(), dlg->defaultsButton->width());
+    EXPECT_LT(dlg->saveButton->geometry().right(), dlg->defaultsButton->x());
+    EXPECT_LT(dlg->defaultsButton->geometry().right(), dlg->exitButton->x());
+    EXPECT_LE(std::abs(dlg->saveButton->x() + dlg->exitButton->geometry().right()
+                       - (dlg->saveButton->parentWidget()->width() - 1)), 1);
     EXPECT_TRUE(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg->saveButton->text(), QStringLiteral("&Kaydet"));
     EXPECT_EQ(dlg->defaultsButton->text(), QStringLiteral("&Varsayılan"));

@@ -18,6 +18,8 @@
 #include "document/NoteList.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -279,6 +281,54 @@ TEST_F(ProgramTest, HelpAboutAndMinimise)
     EXPECT_TRUE(f.isMinimized() || f.windowState().testFlag(Qt::WindowMinimized));
 }
 
+namespace {
+// The desktop's URL handler, standing in for a browser. With `canOpen` false
+// it is registered under a method it does not have, which is how Qt sees a
+// handler that cannot take the address: openUrl reports false.
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    explicit BrowserStandIn(bool canOpen)
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, canOpen ? "open" : "missing");
+    }
+    ~BrowserStandIn() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+} // namespace
+
+TEST_F(ProgramTest, NewVersionCommandSaysWhenThePageCannotBeOpened)
+{
+    auto p = start();
+    for (const bool canOpen : {true, false}) {
+        SCOPED_TRACE(canOpen ? "a browser takes the page" : "nothing can open it");
+        dialogs.messages.clear();
+        BrowserStandIn browser(canOpen);
+        p->form().runMenuCommand(QStringLiteral("check-new-version"));
+        if (canOpen) {
+            ASSERT_EQ(browser.opened.size(), 1);
+            EXPECT_EQ(browser.opened.first().host(), QStringLiteral("www.sevrinto.example"));
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(browser.opened.isEmpty());
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const AskedMessage &m = dialogs.messages.first();
+        EXPECT_TRUE(m.text.startsWith(QString::fromUtf8("Web sayfası açılamadı: www.sevrinto.example\n")))
+            << m.text.toStdString();
+        EXPECT_EQ(m.title, QStringLiteral("Sevrinto")); // as the program's other error boxes
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    }
+}
+
 TEST_F(ProgramTest, OnlyTheUnboundCommandsAreDisabled)
 {
     auto p = start();
@@ -329,3 +379,5 @@ TEST_F(ProgramTest, TheStoredTuningPlaysOpensTheCommandLineMidiAndIsStoredAgain)
     EXPECT_EQ(stored("Akort"), QStringLiteral("0;0;0;0;0;0;-45.28;0;0;0;0;0;0;0"));
     EXPECT_EQ(stored("Ahenk"), QStringLiteral("-200"));
 }
+
+#include "ProgramTest.moc"

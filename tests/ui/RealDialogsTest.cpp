@@ -89,7 +89,7 @@ TEST(RealDialogs, SaveDialogAddsTheExtensionAndAsksBeforeReplacing)
 {
     QTemporaryDir dir;
     QtDialogs d;
-    FileDialogRequest req{QStringLiteral("Kaydet"), QStringLiteral("Zarvelo Nota Listesi (*.Znl *.znl)"),
+    FileDialogRequest req{QStringLiteral("Kaydet"), QStringLiteral("Sevrinto Nota Listesi (*.Znl *.znl)"),
                           QStringLiteral("znl"), QString()};
     whenShown<QFileDialog>([&](QFileDialog *dlg) {
         auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
