@@ -2,6 +2,7 @@
 // command, the captions a setting rewrites, its hints and its questions
 // follow a change of language while they show, and Turkish comes back as it
 // was.
+#include "audio/AudioOutput.h"
 #include "document/NoteList.h"
 #include "music/Tuning.h"
 #include "tests/support/VisibleTexts.h"
@@ -9,6 +10,7 @@
 #include "ui/ChangePanel.h"
 #include "ui/Language.h"
 #include "ui/NoteListView.h"
+#include "ui/SoundStatus.h"
 
 #include <QCheckBox>
 #include <QEnterEvent>
@@ -156,4 +158,35 @@ TEST_F(WindowLanguage, DialogsOpenedInEnglishSpeakEnglish)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(dialogs.messages.last().title, QStringLiteral("WARNING"));
     EXPECT_FALSE(sevtest::hasTurkishLetters(dialogs.messages.last().text)) << dialogs.messages.last().text.toStdString();
+}
+
+// The sound's words carry the delay with the language's decimal sign, and a
+// text made before a switch is worded in the new language when shown again.
+TEST(SoundWords, DelayWithTheDecimalSignOfTheLanguage)
+{
+    AudioOutput::Options o;
+    o.backend = "sdl"; // SDL's dummy driver in the tests: a fixed delay of 3 ms
+    AudioOutput out(std::move(o));
+    ASSERT_TRUE(out.isOpen());
+    struct Case {
+        std::function<QString()> words;
+        const char *turkish;
+        const char *english;
+    };
+    const Case cases[] = {
+        {soundIndicatorWords(&out), "SDL · 3,0 ms", "SDL · 3.0 ms"},
+        {soundIndicatorWords(nullptr), "Ses yok", "No sound"},
+        {soundStatusWords(AudioOutput::Event::Playing, out), "Ses: SDL, gecikme 3,0 ms", "Sound: SDL, delay 3.0 ms"},
+        {soundStatusWords(AudioOutput::Event::Lost, out),
+         "Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.",
+         "The sound device was lost: the program runs silent, and the sound comes back by itself with the device."},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.words(), QString::fromUtf8(c.turkish));
+        ASSERT_TRUE(setInterfaceLanguage(Language::English));
+        EXPECT_EQ(c.words(), QString::fromUtf8(c.english));
+        setInterfaceLanguage(Language::Turkish);
+    }
+    EXPECT_EQ(soundStatusText(AudioOutput::Event::NoDevice, out),
+              QString::fromUtf8("Ses aygıtı bulunamadı: program sessiz çalışıyor."));
 }
