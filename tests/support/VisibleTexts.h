@@ -86,6 +86,10 @@ inline bool hasTurkishLetters(QString text)
                                             "BİTİŞ", "Mİ", "Sİ", "RE", "FA", "LA"};
     for (const char *n : noteNames)
         text.remove(QString::fromUtf8(n));
+    // The language menu names each language in its own words, so that a
+    // user who cannot read the other finds it.
+    if (text == QString::fromUtf8("Türkçe"))
+        return false;
     static const QString turkish = QString::fromUtf8("çğıİöşüÇĞÖŞÜ");
     for (QChar c : text)
         if (turkish.contains(c))
