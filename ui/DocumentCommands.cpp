@@ -426,7 +426,8 @@ void DocumentCommands::askTimeStep()
     QString text;
     {
         ModalScope modal;
-        text = dialogs().inputBox(&m_w, tr("SABİT DEĞİŞİMİ"), tr("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
+        text = dialogs().inputBox(&m_w, tr("SABİT DEĞİŞİMİ"),
+                                  tr("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
                                   QString::number(m_w.ownState().TimeStep));
     }
     std::int32_t step = readIntOr(text, 1);

@@ -71,7 +71,8 @@ std::function<void(AudioOutput::Event, const AudioOutput &)> SoundStatus::callba
     return [this](AudioOutput::Event event, const AudioOutput &output) {
         // Worded here, on the output's thread, with what plays right now.
         auto text = soundStatusWords(event, output);
-        QMetaObject::invokeMethod(this, [this, text = std::move(text), event] { show(text, event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text = std::move(text), event] { show(text, event); }, Qt::QueuedConnection);
     };
 }
 

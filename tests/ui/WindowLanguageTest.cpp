@@ -130,7 +130,8 @@ TEST_F(WindowLanguage, DialogsOpenedInEnglishSpeakEnglish)
     form->action(QStringLiteral("delete-selected"))->execute();
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().title, QStringLiteral("Error"));
-    EXPECT_FALSE(sevtest::hasTurkishLetters(dialogs.messages.last().text)) << dialogs.messages.last().text.toStdString();
+    const QString said = dialogs.messages.last().text;
+    EXPECT_FALSE(sevtest::hasTurkishLetters(said)) << said.toStdString();
 
     dialogs.fileNames.push_back(QString());
     form->action(QStringLiteral("open-list"))->execute();
@@ -157,7 +158,8 @@ TEST_F(WindowLanguage, DialogsOpenedInEnglishSpeakEnglish)
     form->close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(dialogs.messages.last().title, QStringLiteral("WARNING"));
-    EXPECT_FALSE(sevtest::hasTurkishLetters(dialogs.messages.last().text)) << dialogs.messages.last().text.toStdString();
+    const QString asked = dialogs.messages.last().text;
+    EXPECT_FALSE(sevtest::hasTurkishLetters(asked)) << asked.toStdString();
 }
 
 // The sound's words carry the delay with the language's decimal sign, and a
