@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,7 +38,8 @@ protected:
 } // namespace
 
 // Each text is read in Turkish, in English after the switch (without being
-// set again), and in Turkish again after the switch back.
+// set again), and in Turkish again after the switch back. Compared as UTF-8
+// so that a failure shows the words.
 TEST_F(WindowLanguage, ShownTextsChangeWhereTheyAreAndComeBack)
 {
     openWindow();
@@ -52,7 +54,20 @@ TEST_F(WindowLanguage, ShownTextsChangeWhereTheyAreAndComeBack)
     };
     const MainWindowWidgets &ui = form->ui();
     const auto status = [this] { return form->statusText(); };
+    // C4, then C#4, which the pad does not have: one note moved.
+    const QByteArray midi = QByteArray::fromHex("4D546864000000060000000101F4"
+                                                "4D54726B0000000D" "00903C64" "817A903D64" "00FF2F00");
     const Case cases[] = {
+        {"tune opened",
+         [&] {
+             QFile f(path("song.mid"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(midi);
+             f.close();
+             dialogs.fileNames.push_back(path("song.mid"));
+             form->action(QStringLiteral("open-list"))->execute();
+         },
+         status, "MIDI Açıldı... Taşınan Nota: 1", "MIDI opened... Notes moved: 1"},
         {"note count", [] {}, [&] { return ui.noteCountLabel->text(); }, "Toplam Nota Sayısı : 2", "Total notes: 2"},
         {"time caption", [] {}, [this] { return form->action(QStringLiteral("pause-plus"))->caption(); },
          "Zaman + 250", "Time + 250"},
@@ -74,11 +89,11 @@ TEST_F(WindowLanguage, ShownTextsChangeWhereTheyAreAndComeBack)
     };
     for (const Case &c : cases) {
         c.setUp();
-        EXPECT_EQ(c.read(), QString::fromUtf8(c.turkish)) << c.what;
+        EXPECT_EQ(c.read().toStdString(), c.turkish) << c.what;
         ASSERT_TRUE(setInterfaceLanguage(Language::English));
-        EXPECT_EQ(c.read(), QString::fromUtf8(c.english)) << c.what;
+        EXPECT_EQ(c.read().toStdString(), c.english) << c.what;
         setInterfaceLanguage(Language::Turkish);
-        EXPECT_EQ(c.read(), QString::fromUtf8(c.turkish)) << c.what;
+        EXPECT_EQ(c.read().toStdString(), c.turkish) << c.what;
     }
 }
 
@@ -184,9 +199,9 @@ TEST(SoundWords, DelayWithTheDecimalSignOfTheLanguage)
          "The sound device was lost: the program runs silent, and the sound comes back by itself with the device."},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(c.words(), QString::fromUtf8(c.turkish));
+        EXPECT_EQ(c.words().toStdString(), c.turkish);
         ASSERT_TRUE(setInterfaceLanguage(Language::English));
-        EXPECT_EQ(c.words(), QString::fromUtf8(c.english));
+        EXPECT_EQ(c.words().toStdString(), c.english);
         setInterfaceLanguage(Language::Turkish);
     }
     EXPECT_EQ(soundStatusText(AudioOutput::Event::NoDevice, out),
