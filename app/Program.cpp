@@ -35,7 +35,8 @@ Program::Program(const Options &options)
     fo.sound = options.sound;
     fo.metronome = options.audio;
     fo.arguments = options.arguments;
-    fo.journalFolder = journalFolder();
+    if (options.journal)
+        fo.journalFolder = journalFolder();
     m_form = std::make_unique<MainWindow>(fo);
     MainWindow *form = m_form.get();
     // The slots handle their own errors: an error must not travel through

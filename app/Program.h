@@ -29,6 +29,8 @@ public:
         QStringList arguments;
         // Where the key file lives; empty: chosen from the program folder.
         QString keyFilePath;
+        // Whether unsaved work is journalled (in the user's state folder).
+        bool journal = true;
     };
     explicit Program(const Options &options);
     ~Program();

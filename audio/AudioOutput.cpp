@@ -440,10 +440,10 @@ const BackendEntry *findBackend(const std::string &name)
     return nullptr;
 }
 
-void AudioOutput::playNoteSound(int code, TimePoint cause)
+void AudioOutput::playNoteSound(int code, TimePoint cause, float gain)
 {
     if (MixEngine *engine = m_live.load(std::memory_order_acquire))
-        engine->post(code, cause);
+        engine->post(code, cause, gain);
 }
 
 void AudioOutput::withdrawNote(int code, TimePoint cause)

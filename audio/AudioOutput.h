@@ -71,7 +71,8 @@ public:
 
     // Returns at once. A code without a note sound plays the alert sound;
     // without a device nothing sounds.
-    void playNoteSound(int code, TimePoint cause) override;
+    using SoundSink::playNoteSound;
+    void playNoteSound(int code, TimePoint cause, float gain) override;
     void withdrawNote(int code, TimePoint cause) override;
     // The strokes follow the plan from the next buffer on, once the sounds
     // are prepared (a plan given before that is not kept).

@@ -91,9 +91,9 @@ TimePoint MixEngine::origin() const
     return fromNs(m_baseNs);
 }
 
-bool MixEngine::post(int code, TimePoint cause)
+bool MixEngine::post(int code, TimePoint cause, float gain)
 {
-    return m_requests.push(Request{code, toNs(cause), m_nextSeq++});
+    return m_requests.push(Request{code, toNs(cause), m_nextSeq++, false, std::clamp(gain, 0.0f, 1.0f)});
 }
 
 bool MixEngine::withdraw(int code, TimePoint cause)
@@ -284,7 +284,7 @@ void MixEngine::start(const Request &r, std::int64_t frame, bool late)
     }
     const SoundSlot *slot = m_slot.load(std::memory_order_acquire);
     const std::vector<std::int16_t> &data = slot->sounds->frames(r.code);
-    m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0, slot->generation};
+    m_current = Voice{data.data(), std::int64_t(data.size() / Channels), 0, 0, slot->generation, r.gain};
     const std::int64_t onsetNs = m_baseNs + std::llround(timeOfFrame(frame) * 1e9);
     m_onsets.push(Onset{r.causeNs, onsetNs, frame, r.code, late, -1});
 }
@@ -302,7 +302,14 @@ void MixEngine::mix(std::int16_t *out, std::int64_t count)
             // Only the current note sounds (or nothing): its samples as they
             // are, which is what the sum below would give, without the sum.
             const std::int64_t n = m_current.active() ? std::min(count - i, m_current.frames - m_current.pos) : 0;
-            std::copy_n(m_current.data + m_current.pos * Channels, n * Channels, out + i * Channels);
+            const std::int16_t *src = m_current.data + m_current.pos * Channels;
+            if (m_current.gain == 1.0f) {
+                std::copy_n(src, n * Channels, out + i * Channels);
+            } else {
+                const float g = m_current.gain;
+                for (std::int64_t k = 0; k < n * Channels; ++k)
+                    out[i * Channels + k] = std::int16_t(std::lround(g * src[k]));
+            }
             m_current.pos += n;
             if (!m_current.active())
                 std::fill_n(out + (i + n) * Channels, (count - i - n) * Channels, std::int16_t(0));
@@ -311,14 +318,14 @@ void MixEngine::mix(std::int16_t *out, std::int64_t count)
         float acc[Channels] = {0.0f, 0.0f};
         if (m_current.active()) {
             const std::int16_t *s = m_current.data + m_current.pos * Channels;
-            acc[0] += s[0];
-            acc[1] += s[1];
+            acc[0] += m_current.gain * s[0];
+            acc[1] += m_current.gain * s[1];
             ++m_current.pos;
         }
         for (Voice &v : m_fading) {
             if (!v.active() || v.fadePos >= FadeFrames)
                 continue;
-            const float g = m_fadeGain[std::size_t(v.fadePos++)];
+            const float g = v.gain * m_fadeGain[std::size_t(v.fadePos++)];
             const std::int16_t *s = v.data + v.pos * Channels;
             acc[0] += g * s[0];
             acc[1] += g * s[1];

@@ -72,7 +72,8 @@ public:
     int retiredCount() const;
 
     // Producer side (one thread). False when the request ring is full.
-    bool post(int code, TimePoint cause);
+    // `gain` (0..1) scales the whole note, its fade when cut included.
+    bool post(int code, TimePoint cause, float gain = 1.0f);
     // The note posted for `code` and `cause` does not start if it has not
     // started yet (playback stopped before its time).
     bool withdraw(int code, TimePoint cause);
@@ -106,6 +107,7 @@ private:
         std::int64_t causeNs = 0;
         std::uint64_t seq = 0;
         bool withdraw = false;
+        float gain = 1.0f;
     };
     struct Voice {
         const std::int16_t *data = nullptr;
@@ -113,6 +115,7 @@ private:
         std::int64_t pos = 0;
         int fadePos = 0;
         std::uint64_t generation = 0; // of the sound set its samples belong to
+        float gain = 1.0f;
         bool active() const { return data && pos < frames; }
     };
     // A sound set with the number it was switched in under: the audio thread

@@ -38,11 +38,22 @@ public:
     virtual bool active() const = 0;
 };
 
+// Keeps a listener of the modal interactions; destroying it ends the telling.
+class ModalWatch {
+public:
+    virtual ~ModalWatch() = default;
+};
+
 // The program's one event loop as the sessions see it.
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
     virtual std::unique_ptr<Timer> makeTimer(std::function<void()> action) = 0;
+    // `changed` is told, on the loop's thread, when the first modal
+    // interaction opens (true) and when the last one closes (false), for
+    // as long as the returned watch lives: what must stand still at once
+    // (the metronome's strokes) need not wait for a timer to notice.
+    virtual std::unique_ptr<ModalWatch> watchModal(std::function<void(bool open)> changed) = 0;
     // Total time spent so far in modal interactions (a pop-up menu, a dialog,
     // dragging the window), the one open now included, and whether one is
     // open. A recorded pause leaves this time out, and playback holds while
@@ -57,8 +68,11 @@ public:
     // Start the sound of a note code asynchronously; a code without a sound
     // plays the alert sound. `cause` is when the key event came or when the
     // player's note is due: the onset is placed at cause + a constant delay,
-    // so a note may be handed over a little before it is due.
-    virtual void playNoteSound(int code, TimePoint cause) = 0;
+    // so a note may be handed over a little before it is due. `gain` (0..1)
+    // scales the note as a whole: a tune's own notes sounding under the
+    // user's come quieter.
+    virtual void playNoteSound(int code, TimePoint cause, float gain) = 0;
+    void playNoteSound(int code, TimePoint cause) { playNoteSound(code, cause, 1.0f); }
     // A note handed over for `cause` that has not started sounding yet does
     // not sound (playback stopped before its time). Returns at once.
     virtual void withdrawNote(int /*code*/, TimePoint /*cause*/) {}

@@ -1,5 +1,7 @@
 #include "document/Exports.h"
 
+#include <QCoreApplication>
+
 #include "base/Error.h"
 #include "document/MidiFile.h"
 #include "document/MusicXml.h"
@@ -9,6 +11,12 @@
 #include <QFileInfo>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::Exports)
+};
+} // namespace
 
 std::optional<FileKind> fileKindOf(const QString &path)
 {
@@ -59,7 +67,7 @@ std::optional<std::vector<WrittenNote>> readWrittenNotes(const QString &path, co
         }
         return writtenNotesOfMusicXml(xml, path, part);
     } catch (const std::bad_alloc &) {
-        throw Error(ErrorKind::FileOpen, path, QStringLiteral("Out of memory"));
+        throw Error(ErrorKind::FileOpen, path, Words::tr("Bellek yetersiz"));
     }
 }
 

@@ -92,8 +92,13 @@ std::unique_ptr<JournalWriter> JournalWriter::start(const QString &folder, std::
             *error = Error(ErrorKind::FileCreate, folder, SaveFailure{SaveFailure::Step::Open, systemError, false, {}});
         return nullptr;
     };
-    if (!QDir().mkpath(folder))
-        return fail(errno ? errno : EACCES);
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        // The system's answer for the part of the path that failed; a
+        // part that is there already is a file in a folder's place.
+        const int e = errno;
+        return fail(e == 0 ? EACCES : e == EEXIST ? ENOTDIR : e);
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString base = folder + QLatin1Char('/') + kPrefix + QString::number(::getpid()) + QLatin1Char('-')
                              + QString::number(QRandomGenerator::global()->generate(), 16);
@@ -198,6 +203,12 @@ std::optional<Error> JournalWriter::failure() const
     return m_failure;
 }
 
+void JournalWriter::setFailureCallback(std::function<void(const Error &)> failed)
+{
+    std::lock_guard lock(m_mutex);
+    m_failed = std::move(failed);
+}
+
 void JournalWriter::removeFiles()
 {
     stop();
@@ -262,8 +273,11 @@ void JournalWriter::run()
         }
 
         lock.lock();
-        if (failure)
+        if (failure && !m_failure) {
             m_failure = failure;
+            if (m_failed)
+                m_failed(*m_failure);
+        }
         m_durable = upto;
         m_written.notify_all();
     }

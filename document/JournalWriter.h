@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,10 @@ public:
     void removeFiles();
     // A write failed (a full disk): what follows is not kept. Why.
     std::optional<Error> failure() const;
+    // Told on the writer's own thread, once, when the first write fails
+    // (with failure()'s error). It must only hand the news on: it runs with
+    // the writer's lock held.
+    void setFailureCallback(std::function<void(const Error &)> failed);
 
     // How long the thread waits for more records after the first of a batch
     // before writing it (records close together go in one write and one flush).
@@ -83,6 +88,7 @@ private:
     bool m_stop = false;
     bool m_hurry = false; // someone waits in flush(): no batching wait
     std::optional<Error> m_failure;
+    std::function<void(const Error &)> m_failed;
     std::thread m_thread;
 };
 

@@ -1,5 +1,7 @@
 #include "document/MidiFile.h"
 
+#include <QCoreApplication>
+
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "music/NoteTable.h"
@@ -15,6 +17,12 @@
 #include <numeric>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::MidiFile)
+};
+} // namespace
 
 namespace {
 
@@ -282,7 +290,7 @@ int openMidiFile(NoteList &list, const QString &path, const Tuning &tuning)
     try {
         notes = noteLinesOfMidi(readWholeFile(path), path, tuning);
     } catch (const std::bad_alloc &) {
-        throw Error(ErrorKind::FileOpen, path, QStringLiteral("Out of memory"));
+        throw Error(ErrorKind::FileOpen, path, Words::tr("Bellek yetersiz"));
     }
     list.assign(std::move(notes.noteLines));
     return notes.moved;

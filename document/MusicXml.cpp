@@ -1,5 +1,7 @@
 #include "document/MusicXml.h"
 
+#include <QCoreApplication>
+
 #include "base/Error.h"
 #include "music/Tuning.h"
 
@@ -13,6 +15,12 @@
 #include <zip.h>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::MusicXml)
+};
+} // namespace
 
 namespace {
 
@@ -107,11 +115,12 @@ public:
     void read(const QString &partId, bool partsOnly)
     {
         if (!m_xml.readNextStartElement())
-            fail(QStringLiteral("It holds no score."));
+            fail(Words::tr("İçinde bir partisyon yok."));
         if (m_xml.name() == QLatin1String("score-timewise"))
-            fail(QStringLiteral("Timewise scores are not read; save the score as partwise."));
+            fail(Words::tr("Zamana göre (timewise) yazılmış partisyonlar okunmaz; partisyonu partilere göre "
+                           "(partwise) kaydedin."));
         if (m_xml.name() != QLatin1String("score-partwise"))
-            fail(QStringLiteral("It is not a MusicXML score."));
+            fail(Words::tr("Bir MusicXML partisyonu değil."));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("part-list")) {
                 readPartList();
@@ -130,10 +139,10 @@ public:
             }
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString() + QStringLiteral(" (line %1)").arg(m_xml.lineNumber()));
+            fail(Words::tr("%1 (satır %2)").arg(m_xml.errorString()).arg(m_xml.lineNumber()));
         if (!m_found)
-            fail(partId.isEmpty() ? QStringLiteral("It has no part.")
-                                  : QStringLiteral("It has no part \"%1\".").arg(partId));
+            fail(partId.isEmpty() ? Words::tr("Hiç partisi yok.")
+                                  : Words::tr("\"%1\" adlı bir partisi yok.").arg(partId));
     }
 
     QList<ScorePart> parts() const { return m_parts; }
@@ -428,7 +437,7 @@ std::vector<std::size_t> playingOrder(const std::vector<Measure> &measures, cons
         }
         order.push_back(i);
         if (order.size() > MaxPlayedMeasures)
-            throw unreadable(path, QStringLiteral("Its repeats never end."));
+            throw unreadable(path, Words::tr("Tekrarları hiç bitmiyor."));
         if (m.backwardTimes > 0 && pass < m.backwardTimes) {
             ++pass;
             i = repeatStart;
@@ -495,7 +504,7 @@ std::vector<WrittenNote> writtenNotesOfMusicXml(const QByteArray &xml, const QSt
             out.push_back({std::llround(measureStartMs + msAt(n.start)), n.pitch, -1});
         measureStartMs += msAt(m.length);
         if (measureStartMs > MaxTuneMs)
-            throw unreadable(path, QStringLiteral("It lasts longer than a year."));
+            throw unreadable(path, Words::tr("Bir yıldan uzun sürüyor."));
         if (!tempos.empty())
             tempo = tempos.back().second;
     }
@@ -520,14 +529,14 @@ QByteArray musicXmlOfMxl(const QByteArray &bytes, const QString &path)
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        throw unreadable(path, QStringLiteral("Out of memory."));
+        throw unreadable(path, Words::tr("Bellek yetersiz."));
     }
     zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         zip_source_free(source);
         const QString why = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
-        throw unreadable(path, QStringLiteral("It is not a compressed MusicXML file (%1).").arg(why));
+        throw unreadable(path, Words::tr("Sıkıştırılmış bir MusicXML dosyası değil (%1).").arg(why));
     }
     zip_error_fini(&error);
     const std::unique_ptr<zip_t, int (*)(zip_t *)> closer(archive, zip_close);
@@ -540,7 +549,7 @@ QByteArray musicXmlOfMxl(const QByteArray &bytes, const QString &path)
         // A score is a few megabytes at most; a claimed size far past that
         // is a broken or hostile file.
         if (st.size > (zip_uint64_t(256) << 20))
-            throw unreadable(path, QStringLiteral("Its score is too large."));
+            throw unreadable(path, Words::tr("Partisyonu çok büyük."));
         zip_file_t *file = zip_fopen(archive, name, 0);
         if (!file)
             return std::nullopt;
@@ -548,7 +557,7 @@ QByteArray musicXmlOfMxl(const QByteArray &bytes, const QString &path)
         const zip_int64_t got = zip_fread(file, out.data(), st.size);
         zip_fclose(file);
         if (got != zip_int64_t(st.size))
-            throw unreadable(path, QStringLiteral("Its score cannot be unpacked."));
+            throw unreadable(path, Words::tr("Partisyonu açılamıyor."));
         return out;
     };
 
@@ -570,10 +579,10 @@ QByteArray musicXmlOfMxl(const QByteArray &bytes, const QString &path)
         }
     }
     if (rootName.isEmpty())
-        throw unreadable(path, QStringLiteral("It holds no score."));
+        throw unreadable(path, Words::tr("İçinde bir partisyon yok."));
     const auto score = readEntry(rootName.constData());
     if (!score)
-        throw unreadable(path, QStringLiteral("Its score \"%1\" is missing.").arg(QString::fromUtf8(rootName)));
+        throw unreadable(path, Words::tr("\"%1\" partisyonu eksik.").arg(QString::fromUtf8(rootName)));
     return *score;
 }
 

@@ -8,9 +8,10 @@
 // very end adds no empty line; text from the first NUL on is ignored; lines
 // are taken as they are, well formed or not.
 //
-// File errors throw an Error with the platform's kind of text:
-//   Cannot open file "<path>". <reason>     (reading)
-//   Cannot create file "<path>". <reason>   (writing; the reason in Turkish)
+// File errors throw an Error (FileOpen when reading, FileCreate when
+// writing) that ui/ErrorText.h words as
+//   "<path>" dosyası açılamıyor. <reason>      (Cannot open file "<path>". <reason>)
+//   "<path>" dosyası oluşturulamıyor. <reason> (Cannot create file "<path>". <reason>)
 // Saving replaces the file as a whole (base/AtomicFile.h): a save that fails
 // leaves the old file as it was.
 #include "document/NoteList.h"

@@ -1,8 +1,16 @@
 #include "document/Smf.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace sev::smf {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::Smf)
+};
+} // namespace
 
 namespace {
 
@@ -26,7 +34,8 @@ public:
     std::uint8_t byte(const char *what)
     {
         if (m_pos >= m_end)
-            throw error(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
+            throw error(QCoreApplication::translate("sev::Smf", "Dosya, %1 bitmeden sona eriyor.")
+                            .arg(QCoreApplication::translate("sev::Smf", what)));
         return m_data[m_pos++];
     }
     // As byte(), but running out ends the track instead of the file.
@@ -58,7 +67,9 @@ public:
             if (!(b & 0x80))
                 return v;
         }
-        throw error(QStringLiteral("A variable-length number in %1 is longer than four bytes.").arg(QLatin1String(what)));
+        throw error(
+            QCoreApplication::translate("sev::Smf", "%1 içindeki değişken uzunluklu bir sayı dört bayttan uzun.")
+                .arg(QCoreApplication::translate("sev::Smf", what)));
     }
     QByteArray take(std::uint32_t length)
     {
@@ -81,7 +92,7 @@ void readEvents(Reader &r, int track, std::vector<Event> &out)
     std::int64_t tick = 0;
     std::uint8_t running = 0;
     while (!r.atEnd()) {
-        tick += r.vlq("an event's delta time");
+        tick += r.vlq(QT_TRANSLATE_NOOP("sev::Smf", "bir olayın zaman aralığı"));
         Event e;
         e.tick = tick;
         e.track = track;
@@ -92,7 +103,7 @@ void readEvents(Reader &r, int track, std::vector<Event> &out)
             r.skip(-1); // running status: this byte is already the first data byte
             status = running;
         } else {
-            throw error(QStringLiteral("A data byte 0x%1 stands where an event's status belongs.")
+            throw error(Words::tr("Bir olayın durum baytının yerinde 0x%1 veri baytı duruyor.")
                             .arg(status, 2, 16, QLatin1Char('0')));
         }
         e.status = status;
@@ -102,14 +113,14 @@ void readEvents(Reader &r, int track, std::vector<Event> &out)
             for (int i = 0; i < count; ++i) {
                 const std::uint8_t d = r.eventByte();
                 if (d & 0x80)
-                    throw error(QStringLiteral("A channel message is cut short by the status byte 0x%1.")
+                    throw error(Words::tr("Bir kanal iletisi 0x%1 durum baytıyla yarıda kesiliyor.")
                                     .arg(d, 2, 16, QLatin1Char('0')));
                 (i == 0 ? e.data1 : e.data2) = d;
             }
             running = status;
         } else if (status == 0xFF) {
             e.metaType = r.eventByte();
-            const std::uint32_t length = r.vlq("a meta event");
+            const std::uint32_t length = r.vlq(QT_TRANSLATE_NOOP("sev::Smf", "bir meta olayı"));
             e.data = r.take(length);
             const bool endOfTrack = e.metaType == 0x2F;
             out.push_back(std::move(e));
@@ -117,12 +128,12 @@ void readEvents(Reader &r, int track, std::vector<Event> &out)
                 return; // whatever follows in the chunk is not part of the track
             continue;
         } else if (status == 0xF0 || status == 0xF7) {
-            const std::uint32_t length = r.vlq("a system-exclusive event");
+            const std::uint32_t length = r.vlq(QT_TRANSLATE_NOOP("sev::Smf", "bir sisteme özel (SysEx) olay"));
             e.data = r.take(length);
             // Running status goes on after it: a data byte here can mean
             // nothing else, and some writers rely on it.
         } else {
-            throw error(QStringLiteral("The status byte 0x%1 does not belong in a MIDI file.")
+            throw error(Words::tr("0x%1 durum baytı bir MIDI dosyasında bulunmaz.")
                             .arg(status, 2, 16, QLatin1Char('0')));
         }
         out.push_back(std::move(e));
@@ -163,30 +174,30 @@ File read(const QByteArray &bytes)
 {
     Reader r(bytes, 0, bytes.size());
     if (bytes.size() < 4 || !bytes.startsWith("MThd"))
-        throw error(QStringLiteral("This is not a MIDI file: it does not begin with a MIDI header."));
+        throw error(Words::tr("Bu bir MIDI dosyası değil: bir MIDI başlığıyla başlamıyor."));
     r.skip(4);
-    const std::uint32_t headerLength = r.u32("the MIDI header");
+    const std::uint32_t headerLength = r.u32(QT_TRANSLATE_NOOP("sev::Smf", "MIDI başlığı"));
     if (headerLength < 6)
-        throw error(QStringLiteral("The MIDI header is %1 bytes long; it needs 6.").arg(headerLength));
+        throw error(Words::tr("MIDI başlığı %1 bayt uzunluğunda; 6 olmalı.").arg(headerLength));
     if (qint64(headerLength) > qint64(r.left()))
-        throw error(QStringLiteral("The file ends inside the MIDI header."));
+        throw error(Words::tr("Dosya, MIDI başlığı bitmeden sona eriyor."));
     const qsizetype afterHeader = r.pos() + qsizetype(headerLength);
 
     File f;
-    f.format = r.u16("the MIDI header");
-    const int declaredTracks = r.u16("the MIDI header");
-    const std::uint16_t division = r.u16("the MIDI header");
+    f.format = r.u16(QT_TRANSLATE_NOOP("sev::Smf", "MIDI başlığı"));
+    const int declaredTracks = r.u16(QT_TRANSLATE_NOOP("sev::Smf", "MIDI başlığı"));
+    const std::uint16_t division = r.u16(QT_TRANSLATE_NOOP("sev::Smf", "MIDI başlığı"));
     if (f.format > 2)
-        throw error(QStringLiteral("The MIDI file type %1 is unknown (0, 1 and 2 exist).").arg(f.format));
+        throw error(Words::tr("%1 MIDI dosya türü bilinmiyor (0, 1 ve 2 vardır).").arg(f.format));
     if (division & 0x8000) {
         f.smpteFps = -int(std::int8_t(division >> 8));
         f.division = division & 0xFF;
         if ((f.smpteFps != 24 && f.smpteFps != 25 && f.smpteFps != 29 && f.smpteFps != 30) || f.division == 0)
-            throw error(QStringLiteral("The MIDI header's time code division is not valid."));
+            throw error(Words::tr("MIDI başlığındaki zaman kodu bölümü geçersiz."));
     } else {
         f.division = division;
         if (f.division == 0)
-            throw error(QStringLiteral("The MIDI header gives 0 ticks per quarter note."));
+            throw error(Words::tr("MIDI başlığı dörtlük nota başına 0 tık veriyor."));
     }
     r.skip(afterHeader - r.pos());
 
@@ -196,7 +207,7 @@ File read(const QByteArray &bytes)
         const qsizetype at = r.pos();
         const bool isTrack = bytes.mid(at, 4) == "MTrk";
         r.skip(4);
-        const std::uint32_t length = r.u32("a chunk header");
+        const std::uint32_t length = r.u32(QT_TRANSLATE_NOOP("sev::Smf", "bir bölüm başlığı"));
         const bool pastTheEnd = qint64(length) > qint64(r.left());
         if (pastTheEnd && !isTrack)
             break; // not a chunk: stray bytes
@@ -210,8 +221,8 @@ File read(const QByteArray &bytes)
         r.skip(end - r.pos()); // other chunks are skipped, as the format asks
     }
     if (f.trackCount == 0)
-        throw error(declaredTracks ? QStringLiteral("The file ends before its first track.")
-                                   : QStringLiteral("The MIDI file holds no track."));
+        throw error(declaredTracks ? Words::tr("Dosya, ilk izi başlamadan sona eriyor.")
+                                   : Words::tr("MIDI dosyasında hiç iz yok."));
     return f;
 }
 

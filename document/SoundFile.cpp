@@ -1,5 +1,7 @@
 #include "document/SoundFile.h"
 
+#include <QCoreApplication>
+
 #include "base/AtomicFile.h"
 #include "base/Error.h"
 #include "base/RuntimeLibrary.h"
@@ -16,6 +18,12 @@
 #include <memory>
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::SoundFile)
+};
+} // namespace
 
 namespace {
 
@@ -94,7 +102,7 @@ void writeSoundFile(QIODevice &device, const QList<QString> &noteLines, SoundFor
 {
     OfflineRender render(TunedSounds::make(SoundBank::instance(), tuning), tuneOf(noteLines), metronome);
     if (render.totalFrames() > MaxSoundSeconds * OfflineRender::Rate)
-        throw soundError(QStringLiteral("The tune lasts longer than %1 hours.").arg(MaxSoundSeconds / 3600));
+        throw soundError(Words::tr("Ezgi %1 saatten uzun sürüyor.").arg(MaxSoundSeconds / 3600));
 
     const Sndfile &lib = sndfile();
     if (!lib.error.isEmpty())

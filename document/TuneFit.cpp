@@ -4,6 +4,7 @@
 #include "music/NoteTable.h"
 #include "document/MidiFile.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -14,6 +15,10 @@
 namespace sev {
 
 namespace {
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::TuneFit)
+};
 
 // A note read this close to a tuned note is that note, not one moved to it:
 // more than a 14-bit bend's rounding, far less than anyone hears.
@@ -201,8 +206,15 @@ PadFit bestFit(const std::vector<WrittenNote> &notes, const Tuning &current)
     return fit;
 }
 
+// A count as the summary reads it: in Turkish with its case ending ("15'i"),
+// in a language whose translation turns the endings off, the number alone.
 QString countWithSuffix(int n)
 {
+    // The translation says whether counts take the endings, as Qt's own
+    // QT_LAYOUT_DIRECTION says which way a language is written.
+    //: Translate as "no" unless counts in the language take the Turkish case endings ("15'i", "2'si").
+    if (Words::tr("TURKISH_CASE_ENDINGS") == QLatin1String("no"))
+        return QString::number(n);
     // The suffix follows the last word read aloud: its last vowel, and an
     // "s" after a vowel.
     static const char16_t *const units[] = {nullptr, u"i", u"si", u"ü", u"ü", u"i", u"sı", u"si", u"i", u"u"};
@@ -231,26 +243,25 @@ QString fitText(const PadFit &fit)
     const QString minus = QString(QChar(0x2212));
     const auto signedNumber = [&](int v) { return (v < 0 ? minus : QStringLiteral("+")) + QString::number(std::abs(v)); };
     const MappedTune &t = fit.tune;
-    QString text = QStringLiteral("%1 nota: ").arg(t.total);
     const int away = t.total - t.inPlace;
-    if (away == 0)
-        text += QStringLiteral("hepsi yerinde");
-    else
-        text += countWithSuffix(t.inPlace) + QStringLiteral(" yerinde, ") + countWithSuffix(away)
-            + QString::fromUtf8(" taşındı");
+    QString text = away == 0 ? Words::tr("%1 nota: hepsi yerinde").arg(t.total)
+                             : Words::tr("%1 nota: %2 yerinde, %3 taşındı")
+                                   .arg(t.total)
+                                   .arg(countWithSuffix(t.inPlace), countWithSuffix(away));
     const QString dot = QString::fromUtf8(" · ");
     const AhenkSplit ahenk = splitAhenk(fit.tuning.ahenk);
     if (ahenk.semitones != 0 || ahenk.komas != 0) {
-        text += dot + QStringLiteral("ahenk ") + signedNumber(ahenk.semitones);
+        //: The ahenk: the pitch of the whole saz, moved by semitones.
+        text += dot + Words::tr("ahenk %1").arg(signedNumber(ahenk.semitones));
         if (ahenk.komas != 0)
-            text += QLatin1Char(' ') + signedNumber(ahenk.komas) + QStringLiteral(" koma");
+            text += QLatin1Char(' ') + Words::tr("%1 koma").arg(signedNumber(ahenk.komas));
     }
     QStringList frets;
     for (int code = 0; code < PadNotes; ++code) {
         const int komas = splitKomas(fit.tuning.offsets[std::size_t(code)]).komas;
         if (komas != 0)
-            frets.append(noteTable()[std::size_t(code)].caption + QLatin1Char(' ') + signedNumber(komas)
-                         + QStringLiteral(" koma"));
+            frets.append(noteTable()[std::size_t(code)].caption + QLatin1Char(' ')
+                         + Words::tr("%1 koma").arg(signedNumber(komas)));
     }
     if (!frets.isEmpty())
         text += dot + frets.join(QStringLiteral(", "));

@@ -78,8 +78,11 @@ StepLesson::Summary StepLesson::summary() const
 
 // ---- In time ----
 
-TimedLesson::TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong)
-    : m_loop(loop), m_clock(clock), m_host(host), m_sink(playAlong), m_timer(loop.makeTimer([this] { wake(); }))
+TimedLesson::TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong,
+                         float playAlongGain)
+    : m_loop(loop), m_clock(clock), m_host(host), m_sink(playAlong), m_gain(playAlongGain),
+      m_timer(loop.makeTimer([this] { wake(); })),
+      m_modalWatch(loop.watchModal([this](bool open) { modalChanged(open); }))
 {
 }
 
@@ -99,12 +102,42 @@ void TimedLesson::start(std::vector<LessonNote> notes, int speedPercent, TimePoi
     m_shown = m_handed = 0;
     m_wrong = 0;
     m_running = true;
-    schedule();
+    m_holding = false;
+    if (m_loop.modalOpen())
+        modalChanged(true);
+    else
+        schedule();
 }
 
 TimePoint TimedLesson::dueTime(qsizetype i) const
 {
     return i >= 0 && i < qsizetype(m_due.size()) ? m_due[std::size_t(i)] : TimePoint{};
+}
+
+void TimedLesson::modalChanged(bool open)
+{
+    if (!m_running)
+        return;
+    if (open) {
+        if (m_holding)
+            return;
+        m_holding = true;
+        m_heldAt = m_clock.now();
+        m_modalAtHold = m_loop.modalTime();
+        m_timer->stop();
+        return;
+    }
+    if (!m_holding)
+        return;
+    m_holding = false;
+    // What was due before the hold, or already went to the sound, keeps its time.
+    const Duration held = m_loop.modalTime() - m_modalAtHold;
+    std::size_t first = m_sink ? m_handed : 0;
+    while (first < m_due.size() && m_due[first] < m_heldAt)
+        ++first;
+    for (std::size_t i = first; i < m_due.size(); ++i)
+        m_due[i] += held;
+    schedule();
 }
 
 void TimedLesson::schedule()
@@ -129,7 +162,7 @@ void TimedLesson::wake()
         return;
     const TimePoint now = m_clock.now();
     while (m_sink && m_handed < m_notes.size() && m_due[m_handed] - Lead <= now) {
-        m_sink->playNoteSound(m_notes[m_handed].code, m_due[m_handed]);
+        m_sink->playNoteSound(m_notes[m_handed].code, m_due[m_handed], m_gain);
         ++m_handed;
     }
     while (m_shown < m_notes.size()) {

@@ -13,6 +13,9 @@
 // note is shown a moment before it is due and, when asked, played along.
 // Each press is matched to the nearest due note not yet played; its offset
 // is the press's arrival time less that note's due time, on the same clock.
+// As playback does, the tune holds while a menu or a dialog is open and the
+// rest of it (the notes not yet due, nor handed to the sound, when it
+// opened) moves on by the time it was open.
 #include "base/TimeBase.h"
 #include "music/PlaySpeed.h"
 
@@ -99,11 +102,15 @@ public:
         double spreadMs = 0.0;     // their standard deviation
     };
 
-    // `playAlong` (may be null) sounds the tune's own notes on their due times.
-    TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong = nullptr);
+    // `playAlong` (may be null) sounds the tune's own notes on their due
+    // times, at `playAlongGain` (0..1) of their level.
+    TimedLesson(EventLoop &loop, const Clock &clock, TimedLessonHost &host, SoundSink *playAlong = nullptr,
+                float playAlongGain = 1.0f);
     ~TimedLesson();
 
-    // Note k is due at start + its onset scaled by the speed (per cent).
+    // Note k is due at start + its onset scaled by the speed (per cent),
+    // and later by the time menus and dialogs held it. Started while one is
+    // open (a command chosen in a menu), it holds until that one closes.
     void start(std::vector<LessonNote> notes, int speedPercent, TimePoint start);
     bool running() const { return m_running; }
     TimePoint dueTime(qsizetype i) const;
@@ -117,14 +124,20 @@ private:
     void wake();
     void schedule();
     void finish();
+    void modalChanged(bool open);
 
     EventLoop &m_loop;
     const Clock &m_clock;
     TimedLessonHost &m_host;
     SoundSink *m_sink;
+    float m_gain;
     std::unique_ptr<Timer> m_timer;
     std::vector<LessonNote> m_notes;
     std::vector<TimePoint> m_due;
+    std::unique_ptr<ModalWatch> m_modalWatch;
+    bool m_holding = false;
+    TimePoint m_heldAt{};        // the notes due from here on move
+    Duration m_modalAtHold{};    // the loop's modal time then
     std::vector<bool> m_played;
     std::vector<double> m_offsets;
     std::size_t m_shown = 0;     // notes shown so far

@@ -18,6 +18,12 @@
 
 namespace sev {
 
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::SettingsStore)
+};
+} // namespace
+
 const std::array<QString, SettingCount> &settingNames()
 {
     static const std::array<QString, SettingCount> names{
@@ -150,7 +156,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     }
     QTemporaryDir scratchDir(QDir::tempPath() + QStringLiteral("/sevrinto-settings-XXXXXX"));
     if (!scratchDir.isValid()) {
-        *reason = QCoreApplication::translate("sev::Settings", "Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
+        *reason = Words::tr("Geçici klasör oluşturulamadı (%1)").arg(scratchDir.errorString());
         return std::nullopt;
     }
     const QString scratch = scratchDir.filePath(QStringLiteral("Sevrinto.ini"));
@@ -173,7 +179,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
         // A format error of the old text stays in the status; only a failed
         // write matters here.
         if (ini.status() == QSettings::AccessError) {
-            *reason = QCoreApplication::translate("sev::Settings", "Geçici dosya yazılamadı");
+            *reason = Words::tr("Geçici dosya yazılamadı");
             return std::nullopt;
         }
     }
@@ -187,7 +193,7 @@ std::optional<QByteArray> settingsFileBytes(const QString &path, const SettingTe
     for (int i = 0; whole && i < SettingCount; ++i)
         whole = written.value(settingNames()[i]) == QVariant(texts[i]);
     if (!whole) {
-        *reason = QCoreApplication::translate("sev::Settings", "Geçici dosya eksik yazıldı");
+        *reason = Words::tr("Geçici dosya eksik yazıldı");
         return std::nullopt;
     }
     QFile back(scratch);
@@ -217,7 +223,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         store.sync();
         if (store.status() == QSettings::NoError)
             return std::nullopt;
-        reason = QCoreApplication::translate("sev::Settings", "Kayıt defterine yazılamadı");
+        reason = Words::tr("Kayıt defterine yazılamadı");
         return failed();
     }
 
@@ -227,7 +233,7 @@ std::optional<Error> SettingsStore::writeAll(const SettingTexts &texts) const
         return failed();
     }
     if (!QDir().mkpath(file.absolutePath())) {
-        reason = QCoreApplication::translate("sev::Settings", "%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
+        reason = Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(file.absolutePath()));
         return failed();
     }
     // A lock file left by a crashed writer of an older version is taken

@@ -12,6 +12,12 @@
 
 namespace sev {
 
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::TuningText)
+};
+} // namespace
+
 QString centsText(double cents)
 {
     QString text = QString::number(roundCents(cents), 'f', 2);
@@ -127,7 +133,7 @@ std::optional<Error> TuningLibrary::save(const QList<NamedTuning> &tunings) cons
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path),
-                     QCoreApplication::translate("sev::Settings", "%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
+                     Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(folder)));
     if (const std::optional<SaveFailure> failed = replaceFile(m_path, bytes))
         return Error(ErrorKind::FileCreate, QDir::toNativeSeparators(m_path), *failed);
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "shell/RegistrationIo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #ifdef Q_OS_WIN
@@ -10,6 +11,12 @@
 #endif
 
 namespace sev {
+
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::FileTypeRegistration)
+};
+} // namespace
 
 bool RegistrationResult::ok() const
 {
@@ -90,7 +97,7 @@ RegistrationResult registerFileType(const QString &extension, const QString &cla
     const QString ext = bareExtension(extension);
     if (ext.isEmpty() || ext.contains(QLatin1Char('/')) || className.trimmed().isEmpty()) {
         RegistrationResult result;
-        result.items << failedItem(extension + QLatin1Char(' ') + className, QStringLiteral("geçersiz dosya türü"));
+        result.items << failedItem(extension + QLatin1Char(' ') + className, Words::tr("geçersiz dosya türü"));
         return result;
     }
 #ifdef Q_OS_WIN

@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "resources/app/AppResources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,10 @@
 namespace sev {
 
 namespace {
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::FileTypeRegistration)
+};
 
 QString baseDirFromEnv(const char *name, const QString &fallbackBelowHome)
 {
@@ -40,13 +45,16 @@ QString desktopString(const QString &text)
     return out;
 }
 
-QByteArray mimePackage(const QString &mimeType, const QString &comment, const QString &ext)
+// The file type is described by the program's name in every language; its
+// class name stays only in the type's identifier, which users' machines keep.
+QByteArray mimePackage(const QString &mimeType, const QString &ext)
 {
     QString xml;
     xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     xml += QStringLiteral("<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
     xml += QStringLiteral("  <mime-type type=\"%1\">\n").arg(mimeType.toHtmlEscaped());
-    xml += QStringLiteral("    <comment>%1</comment>\n").arg(comment.toHtmlEscaped());
+    xml += QStringLiteral("    <comment>Sevrinto note list</comment>\n");
+    xml += QStringLiteral("    <comment xml:lang=\"tr\">Sevrinto nota listesi</comment>\n");
     xml += QStringLiteral("    <icon name=\"%1\"/>\n").arg(iconName());
     xml += QStringLiteral("    <glob pattern=\"*.%1\"/>\n").arg(ext.toHtmlEscaped());
     xml += QStringLiteral("  </mime-type>\n");
@@ -61,12 +69,11 @@ QByteArray desktopEntry(const QString &mimeType, const QString &programPath)
     d += QStringLiteral("Type=Application\n");
     d += QStringLiteral("Version=1.4\n");
     d += QStringLiteral("Name=Sevrinto\n");
-    // Both languages, as in the installed menu entry: the desktop picks the
-    // one of its session, whatever language the program spoke when it wrote this.
+    // English first, as the desktop shows it without a translation; Turkish beside it.
     d += QStringLiteral("GenericName=Virtual Saz\n");
     d += QStringLiteral("GenericName[tr]=Sanal Saz\n");
-    d += QStringLiteral("Comment=Opens Sevrinto note lists\n");
-    d += QStringLiteral("Comment[tr]=Sevrinto nota listelerini açar\n");
+    d += QStringLiteral("Comment=Opens a Sevrinto note list\n");
+    d += QStringLiteral("Comment[tr]=Sevrinto nota listesini açar\n");
     d += QStringLiteral("Icon=%1\n").arg(iconName());
     d += QStringLiteral("Exec=%1 %f\n").arg(desktopExecArgument(programPath));
     d += QStringLiteral("Terminal=false\n");
@@ -85,7 +92,7 @@ RegistrationItem copyResource(const QString &resource, const QString &path)
 {
     QFile in(resource);
     if (!in.open(QIODevice::ReadOnly))
-        return failedItem(path, QStringLiteral("%1 kaynağı okunamadı").arg(resource));
+        return failedItem(path, Words::tr("%1 kaynağı okunamadı").arg(resource));
     return writeItem(path, in.readAll());
 }
 
@@ -109,12 +116,12 @@ bool runToolIfPresent(const QString &tool, const QStringList &args, Registration
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished(5000);
-        item.error = Error(ErrorKind::Message, QStringLiteral("süre aşımı"));
+        item.error = Error(ErrorKind::Message, Words::tr("süre aşımı"));
         return true;
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        QString why = QStringLiteral("çıkış kodu %1").arg(p.exitCode());
+        QString why = Words::tr("çıkış kodu %1").arg(p.exitCode());
         if (!err.isEmpty())
             why += QStringLiteral(" (") + err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
         item.error = Error(ErrorKind::Message, why);
@@ -170,7 +177,7 @@ std::optional<Error> writeRegistrationFile(const QString &path, const QByteArray
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return Error(ErrorKind::FileCreate, path,
-                     QStringLiteral("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir)));
+                     Words::tr("%1 klasörü oluşturulamadı").arg(QDir::toNativeSeparators(dir)));
     if (const std::optional<SaveFailure> failed = replaceFile(path, data))
         return Error(ErrorKind::FileCreate, path, *failed);
     return std::nullopt;
@@ -187,7 +194,7 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
 
     RegistrationResult result;
     result.items << writeItem(data + QStringLiteral("/mime/packages/") + packageName + QStringLiteral(".xml"),
-                              mimePackage(mimeType, description, ext));
+                              mimePackage(mimeType, ext));
     result.items << copyResource(QStringLiteral(":/app/sevrinto.svg"),
                                  data + QStringLiteral("/icons/hicolor/scalable/apps/") + iconName() + QStringLiteral(".svg"));
     result.items << copyResource(QStringLiteral(":/app/sevrinto-32.png"),
@@ -203,7 +210,7 @@ RegistrationResult registerFreedesktop(const QString &ext, const QString &classN
     QByteArray list;
     QFile existing(listPath);
     if (!filesWritten) {
-        result.items << failedItem(listPath, QStringLiteral("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı"));
+        result.items << failedItem(listPath, Words::tr("değiştirilmedi, çünkü yukarıdaki dosyalar yazılamadı"));
     } else if (existing.exists() && !existing.open(QIODevice::ReadOnly)) {
         result.items << failedItem(listPath, existing.errorString());
     } else {

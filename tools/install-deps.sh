@@ -24,8 +24,9 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   # the Debian package
   dpkg-dev file
-  # tests: a display server, real key and mouse events, X tools
-  xvfb xauth xdotool x11-utils libxcb1-dev
+  # tests: a display server, real key and mouse events, X tools, the
+  # clipboard read back (what was typed into a dialog's field)
+  xvfb xauth xdotool x11-utils libxcb1-dev xclip
   # tests: real sound servers with a null sink (no sound card needed)
   pipewire pipewire-bin wireplumber pulseaudio-utils dbus
   # what the PulseAudio daemon needs to run from its unpacked package

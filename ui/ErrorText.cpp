@@ -2,57 +2,67 @@
 
 #include "shell/FileTypeRegistration.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
 namespace sev {
 
+namespace {
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::ErrorText)
+};
+
+} // namespace
+
 QString systemErrorText(int error)
 {
     switch (error) {
-    case ENOSPC: return QStringLiteral("Diskte yer kalmadı");
+    case ENOSPC: return Words::tr("Diskte yer kalmadı");
 #ifdef EDQUOT
-    case EDQUOT: return QStringLiteral("Disk kotası doldu");
+    case EDQUOT: return Words::tr("Disk kotası doldu");
 #endif
-    case EFBIG: return QStringLiteral("Dosya boyutu sınırı aşıldı");
+    case EFBIG: return Words::tr("Dosya boyutu sınırı aşıldı");
     case EACCES:
-    case EPERM: return QStringLiteral("Erişim izni yok");
-    case EROFS: return QStringLiteral("Dosya sistemi salt okunur");
-    case ENOENT: return QStringLiteral("Böyle bir dosya ya da klasör yok");
-    case ENOTDIR: return QStringLiteral("Yolun bir parçası klasör değil");
-    case EISDIR: return QStringLiteral("Bu bir klasör");
-    case EIO: return QStringLiteral("Giriş/çıkış hatası");
-    case ENAMETOOLONG: return QStringLiteral("Dosya adı çok uzun");
+    case EPERM: return Words::tr("Erişim izni yok");
+    case EROFS: return Words::tr("Dosya sistemi salt okunur");
+    case ENOENT: return Words::tr("Böyle bir dosya ya da klasör yok");
+    case ENOTDIR: return Words::tr("Yolun bir parçası klasör değil");
+    case EISDIR: return Words::tr("Bu bir klasör");
+    case EIO: return Words::tr("Giriş/çıkış hatası");
+    case ENAMETOOLONG: return Words::tr("Dosya adı çok uzun");
     case EMFILE:
-    case ENFILE: return QStringLiteral("Açık dosya sınırına ulaşıldı");
-    case ENOMEM: return QStringLiteral("Bellek yetersiz");
-    case EBUSY: return QStringLiteral("Dosya kullanımda");
+    case ENFILE: return Words::tr("Açık dosya sınırına ulaşıldı");
+    case ENOMEM: return Words::tr("Bellek yetersiz");
+    case EBUSY: return Words::tr("Dosya kullanımda");
     default:
-        return QStringLiteral("Sistem hatası %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+        return Words::tr("Sistem hatası %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
 QString saveFailureText(const SaveFailure &failure)
 {
     using Step = SaveFailure::Step;
-    const QString kept = failure.oldFileKept ? QStringLiteral(". Eski dosya olduğu gibi duruyor") : QString();
+    const QString kept = failure.oldFileKept ? Words::tr(". Eski dosya olduğu gibi duruyor") : QString();
     const QString system = systemErrorText(failure.systemError);
     switch (failure.step) {
     case Step::NotRegularFile:
-        return QStringLiteral("Sıradan bir dosya değil");
+        return Words::tr("Sıradan bir dosya değil");
     case Step::FolderRefuses:
-        return QStringLiteral("Klasöre yazılamıyor (%1)").arg(system)
-               + (failure.oldFileKept ? QStringLiteral(". Eski dosya, bozulmasın diye yerinde değiştirilmedi")
+        return Words::tr("Klasöre yazılamıyor (%1)").arg(system)
+               + (failure.oldFileKept ? Words::tr(". Eski dosya, bozulmasın diye yerinde değiştirilmedi")
                                       : QString());
     case Step::Open:
     case Step::Write:
         return system + kept;
     case Step::Sync:
-        return system + QStringLiteral(" (veriler diske yazılamadı)") + kept;
+        return Words::tr("%1 (veriler diske yazılamadı)").arg(system) + kept;
     case Step::Rename:
-        return system + QStringLiteral(" (yeni dosya yerine konamadı)") + kept;
+        return Words::tr("%1 (yeni dosya yerine konamadı)").arg(system) + kept;
     case Step::FolderSync:
-        return system + QStringLiteral(" (dosya yazıldı, ancak klasördeki değişiklik diske işlenemedi)");
+        return Words::tr("%1 (dosya yazıldı, ancak klasördeki değişiklik diske işlenemedi)").arg(system);
     case Step::Platform:
         return failure.platformText + kept;
     }
@@ -64,7 +74,7 @@ namespace {
 QString fileCreateText(const Error &error)
 {
     const QString why = error.save() ? saveFailureText(*error.save()) : error.reason();
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(error.detail(), why);
+    return Words::tr("\"%1\" dosyası oluşturulamıyor. %2").arg(error.detail(), why);
 }
 
 } // namespace
@@ -73,25 +83,25 @@ QString errorText(const Error &error)
 {
     switch (error.kind()) {
     case ErrorKind::InvalidInteger:
-        return QStringLiteral("'%1' is not a valid integer value").arg(error.detail());
+        return Words::tr("'%1' geçerli bir tamsayı değeri değil").arg(error.detail());
     case ErrorKind::IndexOutOfBounds:
-        return QStringLiteral("List index out of bounds (%1)").arg(error.detail());
+        return Words::tr("Liste dizini sınırların dışında (%1)").arg(error.detail());
     case ErrorKind::InvalidColour:
-        return QStringLiteral("'%1' is not a valid colour value").arg(error.detail());
+        return Words::tr("'%1' geçerli bir renk değeri değil").arg(error.detail());
     case ErrorKind::InvalidSettingType:
-        return QStringLiteral("Invalid data type for '%1'").arg(error.detail());
+        return Words::tr("'%1' için geçersiz veri türü").arg(error.detail());
     case ErrorKind::FileOpen:
-        return QStringLiteral("Cannot open file \"%1\". %2").arg(error.detail(), error.reason());
+        return Words::tr("\"%1\" dosyası açılamıyor. %2").arg(error.detail(), error.reason());
     case ErrorKind::FileCreate:
         return fileCreateText(error);
     case ErrorKind::NotMidi:
-        return QStringLiteral("\"%1\" is not a MIDI file that can be read. %2").arg(error.detail(), error.reason());
+        return Words::tr("\"%1\" okunabilir bir MIDI dosyası değil. %2").arg(error.detail(), error.reason());
     case ErrorKind::NotMusicXml:
-        return QStringLiteral("\"%1\" is not a MusicXML file that can be read. %2").arg(error.detail(), error.reason());
+        return Words::tr("\"%1\" okunabilir bir MusicXML dosyası değil. %2").arg(error.detail(), error.reason());
     case ErrorKind::SoundFile:
-        return QStringLiteral("The sound file cannot be written. %1").arg(error.reason());
+        return Words::tr("Ses dosyası yazılamıyor. %1").arg(error.reason());
     case ErrorKind::SettingsNotSaved:
-        return QStringLiteral("Ayarlar kaydedilemedi. ") + fileCreateText(error);
+        return Words::tr("Ayarlar kaydedilemedi. %1").arg(fileCreateText(error));
     case ErrorKind::Message:
         return error.detail();
     }
@@ -109,7 +119,7 @@ QStringList registrationFailures(const RegistrationResult &result)
         const QString why = e.kind() != ErrorKind::FileCreate ? errorText(e)
                             : e.save()                        ? saveFailureText(*e.save())
                                                               : e.reason();
-        out << item.target + QStringLiteral(": ") + why;
+        out << Words::tr("%1: %2").arg(item.target, why);
     }
     return out;
 }

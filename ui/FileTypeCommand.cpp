@@ -9,10 +9,18 @@
 
 namespace sev {
 
+namespace {
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::FileTypeCommand)
+};
+} // namespace
+
 QString fileTypeDoneText()
 {
-    return QStringLiteral("\r\nİŞLEM TAMAMLANDI. \r\n\r\nSimgelerin Görüntülerinin Güncellenmesi için "
-                          "\r\nBilgisayarınızı Yeniden başlatmanız yeterli olacaktır.");
+    // Its lines end as the message always has, in CR LF.
+    return Words::tr("\nİŞLEM TAMAMLANDI. \n\nSimgelerin Görüntülerinin Güncellenmesi için "
+                     "\nBilgisayarınızı Yeniden başlatmanız yeterli olacaktır.")
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QString fileTypeDescription()
@@ -30,7 +38,7 @@ bool registerFileTypeCommand(QWidget *owner, const QString &programPath)
     const RegistrationResult result =
         registerFileType(QStringLiteral(".znl"), QStringLiteral("ZezOverur"), fileTypeDescription(), programPath);
     if (!result.ok()) {
-        QString text = QStringLiteral("Dosya türü tanıtılamadı. Yazılamayanlar:");
+        QString text = Words::tr("Dosya türü tanıtılamadı. Yazılamayanlar:");
         for (const QString &failure : registrationFailures(result))
             text += QStringLiteral("\r\n") + failure;
         reportError(owner, text);

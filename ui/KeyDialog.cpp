@@ -5,6 +5,7 @@
 #include "ui/ColorConv.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Language.h"
 #include "ui/PadButton.h"
 #include "ui/WindowPlacement.h"
 
@@ -20,20 +21,15 @@ namespace sev {
 
 namespace {
 
-// The dialog's own labels ("Bitiş" as written here, not the button caption).
-const char16_t *const kLabels[NoteCount] = {
+// The dialog's own labels: the note names, the same in every language, and
+// the end mark ("Bitiş" as written here, not the button caption).
+const char16_t *const kLabels[NoteCount - 1] = {
     u"DO-K", u"RE", u"Mİ", u"FA", u"SOL-K", u"LA", u"Sİ",
-    u"SOLID", u"DO-İ", u"RE-İ", u"SOL-", u"Mİ-2", u"DO-1", u"Bitiş",
+    u"SOLID", u"DO-İ", u"RE-İ", u"SOL-", u"Mİ-2", u"DO-1",
 };
 
-const char16_t kNoteText[] =
-    u"Not: F1, F2, F3....... Tuş Sıralamasına\r\natama yapmayınız. Bu kısımlar\r\nkullanılmaktadır.";
-const char16_t kWarningText[] =
-    u"Dikkat: Windows 7 ve üzeri işletim sistemlerinde, program YÖNETİCİ OLARAK "
-    u"çalıştırılmadığında, ayarlar kayıt edilemeyebilir !";
-
 // The designed size; the dialog grows wider when its title or its buttons'
-// captions need more room than that in the fonts at hand.
+// captions need more room than that in the fonts at hand (in either language).
 constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 358;
 constexpr int kMargin = 2;
@@ -80,7 +76,7 @@ KeyDialog::KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut a
     , m_apply(std::move(apply))
 {
     setObjectName(QStringLiteral("keyDialog"));
-    setWindowTitle(QStringLiteral("Tuş Kısayol Atamaları"));
+    setLiveText(this, "windowTitle", [] { return tr("Tuş Kısayol Atamaları"); });
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
@@ -92,12 +88,13 @@ KeyDialog::KeyDialog(QWidget *owner, const QString &keyFilePath, ApplyShortcut a
 
 void KeyDialog::buildLayout()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("keyPanel"));
-    setBackground(panel, rgbColor(209, 209, 194));
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("keyPanel"));
+    setBackground(m_panel, rgbColor(209, 209, 194));
+    QFrame *panel = m_panel;
 
-    const auto makeButton = [panel](const QString &caption) {
-        auto *b = new PadButton(caption, panel);
+    const auto makeButton = [panel] {
+        auto *b = new PadButton(QString(), panel);
         b->setFaceColor(kPadFaceColor);
         b->setHotTrack(true);
         b->setTextColor(clBlack);
@@ -105,9 +102,70 @@ void KeyDialog::buildLayout()
         b->setAutoDefault(false);
         return b;
     };
-    saveButton = makeButton(QStringLiteral("&Kaydet"));
-    defaultsButton = makeButton(QStringLiteral("&Varsayılan"));
-    exitButton = makeButton(QStringLiteral("Çı&kış"));
+    saveButton = makeButton();
+    setLiveText(saveButton, "text", [] { return tr("&Kaydet"); });
+    defaultsButton = makeButton();
+    setLiveText(defaultsButton, "text", [] { return tr("&Varsayılan"); });
+    exitButton = makeButton();
+    setLiveText(exitButton, "text", [] { return tr("Çı&kış"); });
+
+    for (int k = 0; k < NoteCount; ++k) {
+        auto *label = new QLabel(panel);
+        if (k < NoteCount - 1) {
+            label->setText(QString::fromUtf16(kLabels[k]));
+        } else {
+            //: The key that ends a recording; the pad names it BİTİŞ in every language.
+            setLiveText(label, "text", [] { return tr("Bitiş"); });
+        }
+        noteLabels[k] = label;
+        auto *field = new HotKeyField(panel);
+        field->setObjectName(QStringLiteral("keyField%1").arg(k));
+        keyFields[k] = field;
+    }
+    // Tab runs through the fields in code order (the fields keep Tab to
+    // themselves as a key, so this only matters for the initial focus).
+    for (int k = 0; k + 1 < NoteCount; ++k)
+        setTabOrder(keyFields[k], keyFields[k + 1]);
+
+    m_upperLine = horizontalLine(panel, 193);
+    connect(saveButton, &QPushButton::clicked, this, &KeyDialog::saveClicked);
+    connect(defaultsButton, &QPushButton::clicked, this, &KeyDialog::defaultsClicked);
+    connect(exitButton, &QPushButton::clicked, this, &KeyDialog::exitClicked);
+    m_lowerLine = horizontalLine(panel, 232);
+
+    const TColor navy = rgbColor(0, 0, 128);
+    noteText = new QLabel(panel);
+    setLiveText(noteText, "text", [] {
+        return tr("Not: F1, F2, F3....... Tuş Sıralamasına\natama yapmayınız. Bu kısımlar\nkullanılmaktadır.");
+    });
+    noteText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noteText->setWordWrap(true);
+    // The substituted font is wider than the one the dialog was drawn with:
+    // a pixel less keeps the note and the warning inside the fixed frame.
+    QFont small = noteText->font();
+    small.setPixelSize(10);
+    noteText->setFont(small);
+    setTextColor(noteText, navy);
+
+    warningText = new QLabel(panel);
+    setLiveText(warningText, "text", [] {
+        return tr("Dikkat: Windows 7 ve üzeri işletim sistemlerinde, program YÖNETİCİ OLARAK "
+                  "çalıştırılmadığında, ayarlar kayıt edilemeyebilir !");
+    });
+    warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    warningText->setWordWrap(true);
+    QFont bold = small;
+    bold.setBold(true);
+    warningText->setFont(bold);
+    setTextColor(warningText, navy);
+
+    relayout();
+    // After the live texts above: their new words are in place when it runs.
+    onLanguageChange(this, [this] { relayout(); });
+}
+
+void KeyDialog::relayout()
+{
     const std::array<PadButton *, 3> buttons = {saveButton, defaultsButton, exitButton};
     // The captions in the font the buttons will draw with (the look may set one).
     int buttonWidth = kButtonWidth;
@@ -119,7 +177,7 @@ void KeyDialog::buildLayout()
     const int buttonsWidth = 3 * buttonWidth + 2 * kButtonGap;
     const int width = std::max({kClientWidth, buttonsWidth + 12 + 2 * kMargin, widthForWholeTitle(windowTitle())});
     setFixedSize(width, kClientHeight);
-    panel->setGeometry(kMargin, kMargin, width - 2 * kMargin, kClientHeight - 2 * kMargin);
+    m_panel->setGeometry(kMargin, kMargin, width - 2 * kMargin, kClientHeight - 2 * kMargin);
     // What was drawn for the designed width stays centred in a wider one.
     const int shift = (width - kClientWidth) / 2;
 
@@ -129,50 +187,16 @@ void KeyDialog::buildLayout()
         const int row = k % 7;
         const int x = shift + 6 + column * 100;
         const int y = 8 + row * 26;
-        auto *label = new QLabel(QString::fromUtf16(kLabels[k]), panel);
-        label->setGeometry(x, y + 4, 44, std::max(13, label->fontMetrics().height()));
-        noteLabels[k] = label;
-        auto *field = new HotKeyField(panel);
-        field->setObjectName(QStringLiteral("keyField%1").arg(k));
-        field->setGeometry(x + 46, y, 49, 21);
-        keyFields[k] = field;
+        noteLabels[k]->setGeometry(x, y + 4, 44, std::max(13, noteLabels[k]->fontMetrics().height()));
+        keyFields[k]->setGeometry(x + 46, y, 49, 21);
     }
-    // Tab runs through the fields in code order (the fields keep Tab to
-    // themselves as a key, so this only matters for the initial focus).
-    for (int k = 0; k + 1 < NoteCount; ++k)
-        setTabOrder(keyFields[k], keyFields[k + 1]);
-
-    horizontalLine(panel, 193);
-
-    const int buttonsLeft = (panel->width() - buttonsWidth) / 2;
+    m_upperLine->setGeometry(6, 193, m_panel->width() - 12, 2);
+    const int buttonsLeft = (m_panel->width() - buttonsWidth) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setGeometry(buttonsLeft + int(i) * (buttonWidth + kButtonGap), 200, buttonWidth, 25);
-    connect(saveButton, &QPushButton::clicked, this, &KeyDialog::saveClicked);
-    connect(defaultsButton, &QPushButton::clicked, this, &KeyDialog::defaultsClicked);
-    connect(exitButton, &QPushButton::clicked, this, &KeyDialog::exitClicked);
-
-    horizontalLine(panel, 232);
-
-    const TColor navy = rgbColor(0, 0, 128);
-    noteText = new QLabel(displayText(QString::fromUtf16(kNoteText)), panel);
-    noteText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    noteText->setWordWrap(true);
-    // The substituted font is wider than the one the dialog was drawn with:
-    // a pixel less keeps the note and the warning inside the fixed frame.
-    QFont small = noteText->font();
-    small.setPixelSize(10);
-    noteText->setFont(small);
-    noteText->setGeometry(1, 237, panel->width() - 2, 40);
-    setTextColor(noteText, navy);
-
-    warningText = new QLabel(QString::fromUtf16(kWarningText), panel);
-    warningText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    warningText->setWordWrap(true);
-    QFont bold = small;
-    bold.setBold(true);
-    warningText->setFont(bold);
-    warningText->setGeometry(4, 279, panel->width() - 8, 73);
-    setTextColor(warningText, navy);
+    m_lowerLine->setGeometry(6, 232, m_panel->width() - 12, 2);
+    noteText->setGeometry(1, 237, m_panel->width() - 2, 40);
+    warningText->setGeometry(4, 279, m_panel->width() - 8, 73);
 }
 
 void KeyDialog::loadShortcuts()

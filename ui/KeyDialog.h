@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+class QFrame;
 class QLabel;
 
 namespace sev {
@@ -61,6 +62,11 @@ protected:
 
 private:
     void buildLayout();
+    // Sizes and places everything for the texts of the language in use.
+    void relayout();
+    QFrame *m_panel = nullptr;
+    QFrame *m_upperLine = nullptr;
+    QFrame *m_lowerLine = nullptr;
 
     KeyFile m_keyFile;
     ApplyShortcut m_apply;

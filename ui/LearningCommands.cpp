@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/KeyLabels.h"
+#include "ui/Language.h"
 #include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
@@ -29,8 +30,9 @@ constexpr quint16 kStepLessonKey = 0x6000 | 0x78;      // Ctrl+Shift+F9
 constexpr quint16 kTimedLessonKey = 0x6000 | 0x79;     // Ctrl+Shift+F10
 constexpr int kSpeedUps[] = {0, 2, 5, 10};
 
-const QString kStepTitle = QString::fromUtf8("Adım Adım Öğren");
-const QString kTimedTitle = QString::fromUtf8("Birlikte Çal");
+// The lessons' names, in the menu and over their summaries.
+const char *const kStepTitle = QT_TRANSLATE_NOOP("sev::Menu", "Adım Adım Öğren");
+const char *const kTimedTitle = QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çal");
 } // namespace
 
 LearningCommands::LearningCommands(MainWindow &window, MetronomeSink *metronome)
@@ -58,6 +60,8 @@ LearningCommands::LearningCommands(MainWindow &window, MetronomeSink *metronome)
 LearningCommands::~LearningCommands()
 {
     m_w.notes().removeListener(this);
+    // It asks after the lessons (whether a tune runs) when a menu opens.
+    delete m_metronome;
 }
 
 // ------------------------------------------------------------------ menu
@@ -71,29 +75,41 @@ void LearningCommands::buildEntries(QMenu *menu)
     c.addEntry(learn, "menu-learn-timed", kTimedTitle, -1, kTimedLessonKey, [this] { startTimedLesson(); });
     c.addEntry(learn, "menu-learn-stop", QT_TRANSLATE_NOOP("sev::Menu", "Öğrenmeyi Bitir"), -1, 0, [this] { stopLesson(); });
     learn->addSeparator();
-    m_playAlongEntry = c.addEntry(learn, "menu-learn-play-along", QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çalarken Notaları Çal"),
-                                  -1, 0, [this] { setPlayAlong(!m_playAlong); });
-    m_playAlongEntry->setCheckable(true);
+    QMenu *playAlong = c.addSubMenu(learn, "menu-learn-play-along", QT_TRANSLATE_NOOP("sev::Menu", "Birlikte Çalarken Notalar"), -1);
+    const struct {
+        const char *name;
+        const char *caption;
+        PlayAlong value;
+    } playAlongs[] = {
+        {"menu-learn-play-along-normal", QT_TRANSLATE_NOOP("sev::Menu", "Normal"), PlayAlong::Normal},
+        {"menu-learn-play-along-quiet", QT_TRANSLATE_NOOP("sev::Menu", "Kısık"), PlayAlong::Quiet},
+        {"menu-learn-play-along-silent", QT_TRANSLATE_NOOP("sev::Menu", "Sessiz"), PlayAlong::Silent},
+    };
+    for (const auto &p : playAlongs) {
+        const PlayAlong value = p.value;
+        QAction *qa = c.addEntry(playAlong, p.name, p.caption, -1, 0, [this, value] { setPlayAlong(value); });
+        qa->setCheckable(true);
+        m_playAlongEntries << qa;
+    }
     QMenu *speedUp = c.addSubMenu(learn, "menu-loop-speed-up", QT_TRANSLATE_NOOP("sev::Menu", "Döngüde Hızlan"), -1);
     for (int v : kSpeedUps) {
         const QByteArray name = "menu-loop-speed-up-" + QByteArray::number(v);
-        const QString caption = v == 0 ? QStringLiteral("Yok") : QStringLiteral("Her Turda %") + QString::number(v);
-        QAction *qa = c.addEntry(speedUp, name.constData(), caption, -1, 0, [this, v] { setLoopSpeedUp(v); });
+        QAction *qa = c.addEntry(speedUp, name.constData(), QString(), -1, 0, [this, v] { setLoopSpeedUp(v); });
+        setLiveText(qa, "text", [v] { return v == 0 ? tr("Yok") : tr("Her Turda %1").arg(percentText(v)); });
         qa->setCheckable(true);
         m_speedUpEntries << qa;
     }
-    for (QMenu *m : {learn, speedUp})
+    for (QMenu *m : {learn, playAlong, speedUp})
         connect(m, &QMenu::aboutToShow, this, [this] { updateEntries(); });
     updateEntries();
 }
 
 void LearningCommands::updateEntries()
 {
-    if (!m_playAlongEntry)
-        return;
     for (int i = 0; i < m_speedUpEntries.size(); ++i)
         m_speedUpEntries[i]->setChecked(kSpeedUps[i] == m_speedUp);
-    m_playAlongEntry->setChecked(m_playAlong);
+    for (int i = 0; i < m_playAlongEntries.size(); ++i)
+        m_playAlongEntries[i]->setChecked(PlayAlong(i) == m_playAlong);
 }
 
 // ------------------------------------------------------------- settings
@@ -113,9 +129,9 @@ void LearningCommands::setLoopSpeedUp(int points)
     updateIndicator();
 }
 
-void LearningCommands::setPlayAlong(bool on)
+void LearningCommands::setPlayAlong(PlayAlong playAlong)
 {
-    m_playAlong = on;
+    m_playAlong = playAlong;
     updateEntries();
 }
 
@@ -137,7 +153,7 @@ std::optional<std::vector<LessonNote>> LearningCommands::lessonPassage()
 {
     NoteList &notes = m_w.notes();
     if (notes.count() == 0) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return std::nullopt;
     }
     // The loop's marks when there are any, else from the selected line on.
@@ -149,7 +165,7 @@ std::optional<std::vector<LessonNote>> LearningCommands::lessonPassage()
     }
     std::vector<LessonNote> lesson = lessonNotes(notes.noteLines(), first, last);
     if (lesson.empty()) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return std::nullopt;
     }
     return lesson;
@@ -167,7 +183,7 @@ void LearningCommands::startStepLesson()
     m_metronome->newCycleSoon();
     m_step = std::make_unique<StepLesson>(*notes, now);
     light(*m_step->next());
-    m_w.setStatusText(kStepTitle + QStringLiteral(": ") + noteWithKey(m_step->next()->code));
+    showNextStep();
     updateIndicator();
 }
 
@@ -186,8 +202,10 @@ void LearningCommands::startTimedLesson()
         start = cycle + std::max(1, m_metronome->countIn()) * cycleLength(m_metronome->plan());
     }
     TimedLessonHost &host = *this;
-    m_timed = std::make_unique<TimedLesson>(m_w.loop(), m_w.clock(), host, m_playAlong ? &m_w.sound() : nullptr);
-    m_w.setStatusText(kTimedTitle + QString::fromUtf8(": hazır ol..."));
+    m_timed = std::make_unique<TimedLesson>(m_w.loop(), m_w.clock(), host,
+                                            m_playAlong == PlayAlong::Silent ? nullptr : &m_w.sound(),
+                                            m_playAlong == PlayAlong::Quiet ? QuietGain : 1.0f);
+    m_w.setStatusText([] { return tr("Birlikte Çal: hazır ol..."); });
     m_timed->start(*notes, m_w.player().speed(), start);
     updateIndicator();
 }
@@ -217,12 +235,17 @@ bool LearningCommands::takePress(int code, PadButton *button, TimePoint cause)
                 stepFinished();
             } else {
                 light(*m_step->next());
-                m_w.setStatusText(kStepTitle + QStringLiteral(": ") + noteWithKey(m_step->next()->code));
+                showNextStep();
             }
             break;
         case StepLesson::Press::Wrong:
-            m_w.setStatusText(QString::fromUtf8("Yanlış: %1 · sıradaki %2")
-                                  .arg(noteTable()[std::size_t(code)].caption, noteWithKey(m_step->next()->code)));
+        {
+            const int next = m_step->next()->code;
+            m_w.setStatusText([this, code, next] {
+                const QString pressed = noteTable()[std::size_t(code)].caption;
+                return tr("Yanlış: %1 · sıradaki %2").arg(pressed, noteWithKey(next));
+            });
+        }
             break;
         case StepLesson::Press::Finished:
             break;
@@ -231,9 +254,9 @@ bool LearningCommands::takePress(int code, PadButton *button, TimePoint cause)
     }
     const TimedLesson::Result r = m_timed->press(code, cause);
     if (r.kind == TimedLesson::Result::Hit)
-        m_w.setStatusText(offsetText(r.offsetMs));
+        m_w.setStatusText([ms = r.offsetMs] { return offsetText(ms); });
     else if (r.kind == TimedLesson::Result::Wrong)
-        m_w.setStatusText(QString::fromUtf8("Yanlış nota"));
+        m_w.setStatusText([] { return tr("Yanlış nota"); });
     return true;
 }
 
@@ -242,10 +265,9 @@ void LearningCommands::stepFinished()
     unlight();
     const StepLesson::Summary s = m_step->summary();
     m_step.reset();
-    const QString text = stepSummaryText(s);
-    m_w.setStatusText(text);
+    m_w.setStatusText([s] { return stepSummaryText(s); });
     updateIndicator();
-    showSummary(kStepTitle, text);
+    showSummary(menuText(kStepTitle), stepSummaryText(s));
 }
 
 void LearningCommands::showNext(qsizetype, const LessonNote &note)
@@ -257,16 +279,22 @@ void LearningCommands::showNext(qsizetype, const LessonNote &note)
 void LearningCommands::lessonEnded()
 {
     unlight();
-    const QString text = timedSummaryText(m_timed->summary());
-    m_w.setStatusText(text);
+    const TimedLesson::Summary s = m_timed->summary();
+    m_w.setStatusText([s] { return timedSummaryText(s); });
     updateIndicator();
-    showSummary(kTimedTitle, text);
+    showSummary(menuText(kTimedTitle), timedSummaryText(s));
 }
 
 void LearningCommands::showSummary(const QString &title, const QString &text)
 {
     ModalScope modal;
     dialogs().messageBox(&m_w, text, title, MsgButtons::Ok, MsgIcon::Information);
+}
+
+void LearningCommands::showNextStep()
+{
+    const int code = m_step->next()->code;
+    m_w.setStatusText([this, code] { return tr("Adım Adım Öğren: %1").arg(noteWithKey(code)); });
 }
 
 QString LearningCommands::noteWithKey(int code) const
@@ -315,7 +343,7 @@ void LearningCommands::updateIndicator()
     s.metronome = m_metronome->on();
     s.usul = m_metronome->usul();
     s.tempo = m_metronome->tempo();
-    m_indicator->setText(practiceStateText(s));
+    setLiveText(m_indicator, "text", [s] { return practiceStateText(s); });
 }
 
 } // namespace sev

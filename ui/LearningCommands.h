@@ -32,6 +32,10 @@ public:
     static constexpr TColor LitColour = rgbColor(0xFF, 0xA0, 0x33); // amber
     // Without a metronome, "Birlikte Çal" starts this long after the command.
     static constexpr Duration ReadyTime = std::chrono::seconds(2);
+    // How the tune's own notes sound under the user's in "Birlikte Çal".
+    enum class PlayAlong { Normal, Quiet, Silent };
+    // The level of a quiet one against a note the user plays.
+    static constexpr float QuietGain = 0.3f;
 
     LearningCommands(MainWindow &window, MetronomeSink *metronome);
     ~LearningCommands() override;
@@ -44,7 +48,8 @@ public:
     void applySettings();
 
     void setLoopSpeedUp(int points);
-    void setPlayAlong(bool on);
+    void setPlayAlong(PlayAlong playAlong);
+    PlayAlong playAlong() const { return m_playAlong; }
 
     // Before playback starts: false when a lesson runs (no playback then);
     // otherwise puts the first note on a new cycle of a running metronome.
@@ -71,6 +76,8 @@ private:
     void light(const LessonNote &note);
     void unlight();
     void stepFinished();
+    // The step lesson's next note in the status, with its key.
+    void showNextStep();
     QString noteWithKey(int code) const;
     void showSummary(const QString &title, const QString &text);
 
@@ -85,9 +92,9 @@ private:
     void marksChanged() override { updateIndicator(); }
 
     MainWindow &m_w;
-    MetronomeCommands *m_metronome; // owned through the window
+    MetronomeCommands *m_metronome; // a child of the window, deleted with this
     int m_speedUp = 0;
-    bool m_playAlong = true;
+    PlayAlong m_playAlong = PlayAlong::Normal;
 
     std::unique_ptr<StepLesson> m_step;
     std::unique_ptr<TimedLesson> m_timed;
@@ -96,7 +103,7 @@ private:
     QString m_litWasText;
 
     QLabel *m_indicator = nullptr;
-    QAction *m_playAlongEntry = nullptr;
+    QList<QAction *> m_playAlongEntries; // in the order of PlayAlong
     QList<QAction *> m_speedUpEntries;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/MetronomeCommands.h"
 
+#include "music/Lesson.h"
+#include "music/Player.h"
 #include "ui/CommandMap.h"
 #include "ui/Language.h"
 #include "ui/Dialogs.h"
@@ -27,8 +29,6 @@ constexpr quint16 kTempoUpKey = 0x6000 | 0x77;         // Ctrl+Shift+F8
 constexpr quint16 kCountInRecordKey = 0x4000 | 'R';    // Ctrl+R
 constexpr int kTempoStep = 5;
 constexpr int kVolumes[] = {25, 50, 75, 100};
-
-const QString kRecording = QString::fromUtf8("Kayıt yapılıyor... DUR");
 } // namespace
 
 MetronomeCommands::MetronomeCommands(MainWindow &window, MetronomeSink *sink)
@@ -36,6 +36,7 @@ MetronomeCommands::MetronomeCommands(MainWindow &window, MetronomeSink *sink)
 {
     m_plan.usul = m_usul;
     m_plan.tempo = m_tempo;
+    m_modalWatch = m_w.loop().watchModal([this](bool open) { modalChanged(open); });
 }
 
 void MetronomeCommands::buildEntries(QMenu *menu)
@@ -70,8 +71,13 @@ void MetronomeCommands::buildEntries(QMenu *menu)
     QMenu *countIn = c.addSubMenu(metro, "menu-count-in", QT_TRANSLATE_NOOP("sev::Menu", "Sayım Öncesi"), -1);
     for (int n = 0; n <= MaxCountIn; ++n) {
         const QByteArray name = "menu-count-in-" + QByteArray::number(n);
-        const QString caption = n == 0 ? QStringLiteral("Yok") : QString::number(n) + QStringLiteral(" Devir");
-        QAction *qa = c.addEntry(countIn, name.constData(), caption, -1, 0, [this, n] { setCountIn(n); });
+        QAction *qa = c.addEntry(countIn, name.constData(), QString(), -1, 0, [this, n] { setCountIn(n); });
+        //: Cycles of the usul counted before a recording.
+        setLiveText(qa, "text", [n] {
+            if (n == 0)
+                return tr("Yok");
+            return n == 1 ? tr("1 Devir") : tr("%1 Devir").arg(n);
+        });
         qa->setCheckable(true);
         m_countInEntries << qa;
     }
@@ -131,12 +137,19 @@ void MetronomeCommands::sendPlan()
     m_plan.usul = m_usul;
     m_plan.tempo = m_tempo;
     m_plan.volume = float(m_volume) / 100.0f;
-    if (m_sink)
-        m_sink->setMetronome(m_plan);
+    if (!m_sink)
+        return;
+    MetronomePlan plan = m_plan;
+    if (m_holding)
+        plan.end = std::min(plan.end, m_heldAt);
+    m_sink->setMetronome(plan);
 }
 
 void MetronomeCommands::restart(TimePoint start)
 {
+    // A cycle begun while holding moves on by the time held from now on.
+    if (m_holding)
+        m_modalAtHold = m_w.loop().modalTime();
     m_plan.start = start;
     sendPlan();
 }
@@ -146,8 +159,40 @@ TimePoint MetronomeCommands::newCycleSoon()
     const TimePoint now = m_w.clock().now();
     if (!m_on)
         return now;
+    // Started from a menu, the tune holds until the menu has closed.
+    if (m_w.loop().modalOpen() && !m_holding)
+        hold();
     restart(now + StartLead);
     return m_plan.start;
+}
+
+bool MetronomeCommands::tuneRunning() const
+{
+    const TimedLesson *lesson = m_w.learning().timedLesson();
+    return m_w.player().playing() || (lesson && lesson->running());
+}
+
+void MetronomeCommands::hold()
+{
+    m_holding = true;
+    m_heldAt = m_w.clock().now();
+    m_modalAtHold = m_w.loop().modalTime();
+    sendPlan();
+}
+
+void MetronomeCommands::modalChanged(bool open)
+{
+    if (open) {
+        if (m_on && !m_holding && tuneRunning())
+            hold();
+        return;
+    }
+    if (!m_holding)
+        return;
+    // Its cycles move on by the held time, as the tune's notes do.
+    m_holding = false;
+    m_plan.start += m_w.loop().modalTime() - m_modalAtHold;
+    sendPlan();
 }
 
 void MetronomeCommands::setOn(bool on)
@@ -186,15 +231,15 @@ void MetronomeCommands::setTempo(int tempo)
 void MetronomeCommands::askTempo()
 {
     ModalScope modal;
-    const QString text = dialogs().inputBox(&m_w, QStringLiteral("Tempo"),
-                                            QString::fromUtf8("Dakikada vuruş (%1–%2):").arg(MinTempo).arg(MaxTempo),
+    const QString text = dialogs().inputBox(&m_w, tr("Tempo"),
+                                            tr("Dakikada vuruş (%1–%2):").arg(MinTempo).arg(MaxTempo),
                                             QString::number(m_tempo));
     if (text.isEmpty())
         return; // cancelled
     bool ok = false;
     const int t = text.trimmed().toInt(&ok);
     if (!ok || !isTempo(t)) {
-        m_w.showError(QString::fromUtf8("Tempo %1 ile %2 arasında olmalı.").arg(MinTempo).arg(MaxTempo));
+        m_w.showError(tr("Tempo %1 ile %2 arasında olmalı.").arg(MinTempo).arg(MaxTempo));
         return;
     }
     setTempo(t);
@@ -239,10 +284,15 @@ void MetronomeCommands::startCountInRecording()
         m_on = true;
         announce();
     }
+    // The count-in keeps the metronome's own time, as the recorder's
+    // reference does: it does not hold for the menu it was chosen in.
+    m_holding = false;
     restart(m_w.clock().now() + StartLead);
     const TimePoint reference = m_plan.start + m_countIn * cycleLength(m_plan);
     m_w.recorder().armCountIn(reference);
-    m_w.setStatusText(m_countIn > 0 ? QString::fromUtf8("Sayım: %1 devir, sonra kayıt...").arg(m_countIn) : kRecording);
+    m_w.setStatusText([n = m_countIn] {
+        return n > 0 ? tr("Sayım: %1 devir, sonra kayıt...").arg(n) : tr("Kayıt yapılıyor... DUR");
+    });
 }
 
 } // namespace sev

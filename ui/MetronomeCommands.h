@@ -3,11 +3,17 @@
 // count-in, on or off, kept with the settings; starting a new cycle where
 // playback or a lesson begins; and recording after a count-in. The strokes'
 // times are the plan's (music/Metronome.h); the sound output places them.
+//
+// While a tune runs (playback, "Birlikte Çal") a menu or a dialog holds it
+// and moves the rest of it on by the time it was open; the metronome holds
+// with it: no stroke while it is open, and its cycles move on by as much, so
+// the notes stay on the strokes they were on.
 #include "base/TimeBase.h"
 #include "music/Metronome.h"
 
 #include <QList>
 #include <QObject>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -47,8 +53,11 @@ public:
     // The plan a sound export carries: the metronome as set, from the tune's start.
     MetronomePlan exportPlan() const;
     // A running metronome starts a new cycle a moment from now; returns when
-    // (now when it is off).
+    // (now when it is off). A tune starting on it from a menu holds with
+    // the menu until it closes, and so does this cycle.
     TimePoint newCycleSoon();
+    // Holding for a menu or a dialog now.
+    bool holding() const { return m_holding; }
     // "Sayarak Kayda Başla": the metronome counts in, then the recording's
     // first note may come; its pause counts from the count-in's end.
     void startCountInRecording();
@@ -60,6 +69,9 @@ signals:
 private:
     void sendPlan();
     void restart(TimePoint start);
+    void modalChanged(bool open);
+    void hold();
+    bool tuneRunning() const;
     void saveToState();
     void updateEntries();
     void announce();
@@ -74,6 +86,10 @@ private:
     int m_volume = 60;
     QAction *m_onEntry = nullptr;
     QList<QAction *> m_usulEntries, m_countInEntries, m_volumeEntries;
+    std::unique_ptr<ModalWatch> m_modalWatch;
+    bool m_holding = false;
+    TimePoint m_heldAt{};        // no stroke from here while holding
+    Duration m_modalAtHold{};    // the loop's modal time when the hold began
 };
 
 } // namespace sev

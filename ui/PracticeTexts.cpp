@@ -1,6 +1,11 @@
 #include "ui/PracticeTexts.h"
 
 #include "music/Usul.h"
+#include "ui/CommandMap.h"
+#include "ui/Language.h"
+
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <array>
 #include <cmath>
@@ -8,7 +13,12 @@
 namespace sev {
 
 namespace {
-// In the order of usulTable().
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::PracticeTexts)
+};
+
+// The usul names are the same in every language. In the order of usulTable().
 const std::array<const char *, UsulCount> kUsulNames = {
     "Nim Sofyan", "Sofyan", "Düyek", "Semai", "Yürük Semai", "Türk Aksağı", "Devr-i Hindi", "Aksak",
     "Ağır Aksak", "Curcuna"};
@@ -48,45 +58,50 @@ QString practiceStateText(const PracticeState &s)
 {
     QStringList parts;
     if (s.speed != 100)
-        parts << QStringLiteral("Hız %") + QString::number(s.speed);
+        parts << Words::tr("Hız %1").arg(percentText(s.speed));
     if (s.loop) {
-        QString loop = QString::fromUtf8("Döngü");
-        if (s.loopFirst >= 0 || s.loopLast >= 0)
-            loop += QLatin1Char(' ') + (s.loopFirst >= 0 ? QString::number(s.loopFirst + 1) : QStringLiteral("1"))
-                    + QString::fromUtf8("–") + (s.loopLast >= 0 ? QString::number(s.loopLast + 1) : QStringLiteral("son"));
+        QString loop = Words::tr("Döngü");
+        if (s.loopFirst >= 0 || s.loopLast >= 0) {
+            //: The last line of the list, as the end of a loop.
+            const QString last = s.loopLast >= 0 ? QString::number(s.loopLast + 1) : Words::tr("son");
+            loop = Words::tr("Döngü %1–%2").arg(s.loopFirst >= 0 ? s.loopFirst + 1 : 1).arg(last);
+        }
         if (s.loopSpeedUp > 0)
-            loop += QStringLiteral(" (+%") + QString::number(s.loopSpeedUp) + QString::fromUtf8("/tur)");
+            loop += Words::tr(" (+%1/tur)").arg(percentText(s.loopSpeedUp));
         parts << loop;
     }
     if (s.metronome)
-        parts << QStringLiteral("Usul: ") + metronomeText(s.usul, s.tempo);
+        parts << Words::tr("Usul: %1").arg(metronomeText(s.usul, s.tempo));
     return parts.join(QStringLiteral(" · "));
 }
 
 QString durationText(Duration d)
 {
     const double seconds = std::chrono::duration<double>(d).count();
-    if (seconds < 60.0)
-        return QString::number(seconds, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" sn");
+    if (seconds < 60.0) {
+        // The decimal mark is the language's: "1,5 sn", "1.5 s".
+        const QLocale numbers(interfaceLanguage() == Language::Turkish ? QLocale::Turkish : QLocale::English);
+        return Words::tr("%1 sn").arg(numbers.toString(seconds, 'f', 1));
+    }
     const long long whole = std::llround(seconds);
-    return QString::number(whole / 60) + QStringLiteral(" dk ") + QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'))
-           + QStringLiteral(" sn");
+    return Words::tr("%1 dk %2 sn").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString offsetText(double ms)
 {
     const long v = std::lround(ms);
     if (v == 0)
-        return QString::fromUtf8("tam zamanında");
+        return Words::tr("tam zamanında");
     if (v > 0)
-        return QStringLiteral("+") + QString::number(v) + QString::fromUtf8(" ms geç");
-    return QString::number(v) + QString::fromUtf8(" ms erken");
+        return Words::tr("+%1 ms geç").arg(v);
+    return Words::tr("%1 ms erken").arg(v);
 }
 
 QString stepSummaryText(const StepLesson::Summary &s)
 {
-    return QString::fromUtf8("Adım Adım Öğren %1: %2 nota, yanlış basış %3, süre %4")
-        .arg(s.complete ? QString::fromUtf8("bitti") : QString::fromUtf8("durduruldu"))
+    const QString outcome = s.complete ? Words::tr("bitti") : Words::tr("durduruldu");
+    return Words::tr("Adım Adım Öğren %1: %2 nota, yanlış basış %3, süre %4")
+        .arg(outcome)
         .arg(s.notes)
         .arg(s.wrong)
         .arg(durationText(s.taken));
@@ -94,13 +109,13 @@ QString stepSummaryText(const StepLesson::Summary &s)
 
 QString timedSummaryText(const TimedLesson::Summary &s)
 {
-    QString text = QString::fromUtf8("Birlikte Çal: %1 nota · tutan %2, kaçan %3, yanlış basış %4")
+    QString text = Words::tr("Birlikte Çal: %1 nota · tutan %2, kaçan %3, yanlış basış %4")
                        .arg(s.notes)
                        .arg(s.hit)
                        .arg(s.missed)
                        .arg(s.wrong);
     if (s.hit > 0)
-        text += QString::fromUtf8(" · ortalama %1 ms, sapma %2 ms")
+        text += Words::tr(" · ortalama %1 ms, sapma %2 ms")
                     .arg((s.meanMs > 0.5 ? QStringLiteral("+") : QString()) + msText(s.meanMs))
                     .arg(msText(s.spreadMs));
     return text;

@@ -105,6 +105,19 @@ std::unique_ptr<Timer> QtEventLoop::makeTimer(std::function<void()> action)
     return std::make_unique<PreciseTimer>(std::move(action), m_errorOwner);
 }
 
+std::unique_ptr<ModalWatch> QtEventLoop::watchModal(std::function<void(bool open)> changed)
+{
+    class Watch final : public ModalWatch {
+    public:
+        explicit Watch(int id) : m_id(id) {}
+        ~Watch() override { modalClock().removeListener(m_id); }
+
+    private:
+        int m_id;
+    };
+    return std::make_unique<Watch>(modalClock().addListener(std::move(changed)));
+}
+
 Duration QtEventLoop::modalTime() const { return modalClock().total(SteadyClock::now()); }
 bool QtEventLoop::modalOpen() const { return modalClock().open(); }
 

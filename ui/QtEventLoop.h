@@ -16,6 +16,7 @@ public:
     explicit QtEventLoop(QWidget *errorOwner = nullptr) : m_errorOwner(errorOwner) {}
 
     std::unique_ptr<Timer> makeTimer(std::function<void()> action) override;
+    std::unique_ptr<ModalWatch> watchModal(std::function<void(bool open)> changed) override;
     Duration modalTime() const override;
     bool modalOpen() const override;
 

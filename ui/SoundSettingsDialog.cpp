@@ -13,21 +13,19 @@
 
 namespace sev {
 
-namespace {
-const QString DefaultDeviceText = QStringLiteral("Varsayılan aygıt");
-}
 
 SoundSettingsDialog::SoundSettingsDialog(QWidget *owner, const SoundSettingsRequest &request)
     : QDialog(owner), m_current(request.current.device)
 {
     setObjectName(QStringLiteral("soundSettingsDialog"));
-    setWindowTitle(QStringLiteral("Ses Ayarları"));
+    // Built each time it opens, so in the language of the moment.
+    setWindowTitle(tr("Ses Ayarları"));
 
     m_device = new QComboBox(this);
     m_device->setObjectName(QStringLiteral("deviceBox"));
     m_device->setMinimumContentsLength(32);
     m_device->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_device->addItem(DefaultDeviceText, QString());
+    m_device->addItem(tr("Varsayılan aygıt"), QString());
     // The chosen device stays chosen while the list is read (and when the
     // server does not list it now: it may come back).
     if (!m_current.isEmpty()) {
@@ -38,17 +36,17 @@ SoundSettingsDialog::SoundSettingsDialog(QWidget *owner, const SoundSettingsRequ
     m_latency = new QSpinBox(this);
     m_latency->setObjectName(QStringLiteral("latencyBox"));
     m_latency->setRange(0, MaxSoundLatencyMs);
-    m_latency->setSpecialValueText(QStringLiteral("Otomatik"));
+    m_latency->setSpecialValueText(tr("Otomatik"));
     m_latency->setSuffix(QStringLiteral(" ms"));
     m_latency->setValue(std::clamp(request.current.latencyMs, 0, MaxSoundLatencyMs));
-    m_latency->setToolTip(QStringLiteral("Otomatik: aygıtın boşluksuz çalabildiği en düşük gecikme"));
+    m_latency->setToolTip(tr("Otomatik: aygıtın boşluksuz çalabildiği en düşük gecikme"));
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("deviceNote"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Çıkış aygıtı:"), m_device);
-    form->addRow(QStringLiteral("Gecikme:"), m_latency);
+    form->addRow(tr("Çıkış aygıtı:"), m_device);
+    form->addRow(tr("Gecikme:"), m_latency);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -58,7 +56,7 @@ SoundSettingsDialog::SoundSettingsDialog(QWidget *owner, const SoundSettingsRequ
     layout->addWidget(buttons);
 
     if (request.listDevices) {
-        m_note->setText(QStringLiteral("Aygıtlar okunuyor..."));
+        m_note->setText(tr("Aygıtlar okunuyor..."));
         // The result is posted to this dialog; the destructor joins the
         // thread, and events posted to a dialog that is gone are dropped.
         m_lister = std::thread([this, list = request.listDevices] {
@@ -80,7 +78,7 @@ void SoundSettingsDialog::showDevices(const std::vector<AudioDevice> &devices)
 {
     const QString chosen = m_device->currentData().toString();
     m_device->clear();
-    m_device->addItem(DefaultDeviceText, QString());
+    m_device->addItem(tr("Varsayılan aygıt"), QString());
     bool found = chosen.isEmpty();
     for (const AudioDevice &d : devices) {
         const QString name = QString::fromStdString(d.name);
@@ -89,9 +87,10 @@ void SoundSettingsDialog::showDevices(const std::vector<AudioDevice> &devices)
         found = found || name == chosen;
     }
     if (!found)
-        m_device->addItem(chosen + QStringLiteral(" (şu an yok)"), chosen);
+        //: A chosen sound device the server does not list now.
+        m_device->addItem(tr("%1 (şu an yok)").arg(chosen), chosen);
     m_device->setCurrentIndex(std::max(0, m_device->findData(chosen)));
-    m_note->setText(devices.empty() ? QStringLiteral("Ses sunucusu aygıt listesi vermedi.") : QString());
+    m_note->setText(devices.empty() ? tr("Ses sunucusu aygıt listesi vermedi.") : QString());
     m_listed = true;
     emit devicesArrived();
 }

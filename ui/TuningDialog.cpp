@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Language.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -15,8 +16,14 @@
 
 namespace sev {
 
-QString TuningDialog::equalName() { return QString::fromUtf8("Eşit Aralıklı"); }
-QString TuningDialog::ussakName() { return QString::fromUtf8("Uşşak (Si bemol 2)"); }
+namespace {
+const char *const kEqualName = QT_TRANSLATE_NOOP("sev::TuningDialog", "Eşit Aralıklı");
+//: A tuning of the saz: the makam Uşşak, with the B flat of the second octave.
+const char *const kUssakName = QT_TRANSLATE_NOOP("sev::TuningDialog", "Uşşak (Si bemol 2)");
+} // namespace
+
+QString TuningDialog::equalName() { return tr(kEqualName); }
+QString TuningDialog::ussakName() { return tr(kUssakName); }
 
 TuningDialog::TuningDialog(QWidget *owner, const QString &libraryFolder, Hooks hooks)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -25,8 +32,15 @@ TuningDialog::TuningDialog(QWidget *owner, const QString &libraryFolder, Hooks h
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("tuningDialog"));
-    setWindowTitle(QString::fromUtf8("Akort Ayarları"));
+    setLiveText(this, "windowTitle", [] { return tr("Akort Ayarları"); });
     buildLayout();
+    // The two built-in tunings are named in the interface's language.
+    onLanguageChange(this, [this] {
+        if (presetBox->count() >= PresetCount) {
+            presetBox->setItemText(0, equalName());
+            presetBox->setItemText(1, ussakName());
+        }
+    });
 }
 
 void TuningDialog::buildLayout()
@@ -36,14 +50,18 @@ void TuningDialog::buildLayout()
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *presets = new QHBoxLayout;
-    presets->addWidget(new QLabel(QString::fromUtf8("Hazır akort:"), this));
+    auto *presetLabel = new QLabel(this);
+    setLiveText(presetLabel, "text", [] { return tr("Hazır akort:"); });
+    presets->addWidget(presetLabel);
     presetBox = new QComboBox(this);
     presetBox->setObjectName(QStringLiteral("presetBox"));
     presetBox->setMinimumContentsLength(18);
     presets->addWidget(presetBox, 1);
-    saveButton = new QPushButton(QString::fromUtf8("Adla Kaydet..."), this);
+    saveButton = new QPushButton(this);
+    setLiveText(saveButton, "text", [] { return tr("Adla Kaydet..."); });
     saveButton->setObjectName(QStringLiteral("saveTuningButton"));
-    deleteButton = new QPushButton(QStringLiteral("Sil"), this);
+    deleteButton = new QPushButton(this);
+    setLiveText(deleteButton, "text", [] { return tr("Sil"); });
     deleteButton->setObjectName(QStringLiteral("deleteTuningButton"));
     presets->addWidget(saveButton);
     presets->addWidget(deleteButton);
@@ -52,10 +70,11 @@ void TuningDialog::buildLayout()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
-    const QStringList heads{QStringLiteral("Nota"), QStringLiteral("Koma"), QStringLiteral("İnce ayar"),
-                            QStringLiteral("Frekans"), QString()};
-    for (int c = 0; c < heads.size(); ++c) {
-        auto *head = new QLabel(heads[c], this);
+    const std::function<QString()> heads[] = {[] { return tr("Nota"); }, [] { return tr("Koma"); },
+                                              [] { return tr("İnce ayar"); }, [] { return tr("Frekans"); }};
+    for (int c = 0; c < int(std::size(heads)); ++c) {
+        auto *head = new QLabel(this);
+        setLiveText(head, "text", heads[c]);
         QFont f = head->font();
         f.setBold(true);
         head->setFont(f);
@@ -67,7 +86,7 @@ void TuningDialog::buildLayout()
         auto *komas = new QSpinBox(this);
         komas->setObjectName(QStringLiteral("komaField%1").arg(code));
         komas->setRange(-MaxNoteKomas, MaxNoteKomas);
-        komas->setSuffix(QStringLiteral(" koma"));
+        setLiveText(komas, "suffix", [] { return tr(" koma"); });
         komaFields[std::size_t(code)] = komas;
         grid->addWidget(komas, row, 1);
         auto *fine = new QDoubleSpinBox(this);
@@ -75,7 +94,8 @@ void TuningDialog::buildLayout()
         fine->setDecimals(2);
         fine->setRange(-MaxFineCents, MaxFineCents);
         fine->setSingleStep(0.5);
-        fine->setSuffix(QStringLiteral(" sent"));
+        //: Cents, the hundredths of a semitone.
+        setLiveText(fine, "suffix", [] { return tr(" sent"); });
         // A point before the decimals, as the settings keep them.
         fine->setLocale(QLocale::c());
         fineFields[std::size_t(code)] = fine;
@@ -86,7 +106,8 @@ void TuningDialog::buildLayout()
         hz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         frequencyLabels[std::size_t(code)] = hz;
         grid->addWidget(hz, row, 3);
-        auto *listen = new QPushButton(QStringLiteral("Dinle"), this);
+        auto *listen = new QPushButton(this);
+        setLiveText(listen, "text", [] { return tr("Dinle"); });
         listen->setObjectName(QStringLiteral("listen%1").arg(code));
         listen->setAutoDefault(false);
         listenButtons[std::size_t(code)] = listen;
@@ -101,15 +122,18 @@ void TuningDialog::buildLayout()
     outer->addLayout(grid);
 
     auto *ahenk = new QHBoxLayout;
-    ahenk->addWidget(new QLabel(QStringLiteral("Ahenk (bütün saz):"), this));
+    auto *ahenkLabel = new QLabel(this);
+    //: Ahenk: the pitch of the whole saz, moved together.
+    setLiveText(ahenkLabel, "text", [] { return tr("Ahenk (bütün saz):"); });
+    ahenk->addWidget(ahenkLabel);
     ahenkSemitones = new QSpinBox(this);
     ahenkSemitones->setObjectName(QStringLiteral("ahenkSemitones"));
     ahenkSemitones->setRange(-MaxAhenkSemitones, MaxAhenkSemitones);
-    ahenkSemitones->setSuffix(QString::fromUtf8(" yarım ses"));
+    setLiveText(ahenkSemitones, "suffix", [] { return tr(" yarım ses"); });
     ahenkKomas = new QSpinBox(this);
     ahenkKomas->setObjectName(QStringLiteral("ahenkKomas"));
     ahenkKomas->setRange(-MaxAhenkKomas, MaxAhenkKomas);
-    ahenkKomas->setSuffix(QStringLiteral(" koma"));
+    setLiveText(ahenkKomas, "suffix", [] { return tr(" koma"); });
     ahenk->addWidget(ahenkSemitones);
     ahenk->addWidget(ahenkKomas);
     ahenk->addStretch(1);
@@ -119,9 +143,11 @@ void TuningDialog::buildLayout()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    okButton = new QPushButton(this);
+    setLiveText(okButton, "text", [] { return tr("Tamam"); });
     okButton->setObjectName(QStringLiteral("okButton"));
-    cancelButton = new QPushButton(QString::fromUtf8("İptal"), this);
+    cancelButton = new QPushButton(this);
+    setLiveText(cancelButton, "text", [] { return tr("İptal"); });
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
@@ -249,14 +275,16 @@ void TuningDialog::choosePreset(int index)
 
 void TuningDialog::saveNamed()
 {
-    const QString typed = dialogs().inputBox(this, QStringLiteral("Akordu Kaydet"),
-                                             QString::fromUtf8("Akordun adı:"), QString());
+    const QString typed = dialogs().inputBox(this, tr("Akordu Kaydet"), tr("Akordun adı:"), QString());
     if (typed.trimmed().isEmpty())
         return;
     const QString name = TuningLibrary::cleanName(typed);
-    if (name.isEmpty() || name == equalName() || name == ussakName()) {
-        dialogs().messageBox(this, QString::fromUtf8("\"%1\" bir akort adı olamaz.").arg(typed.trimmed()),
-                             QStringLiteral("Hata"), MsgButtons::Ok, MsgIcon::Error);
+    // The built-in tunings' names are taken in either language.
+    const bool builtIn = name == equalName() || name == ussakName() || name == QString::fromUtf8(kEqualName)
+                         || name == QString::fromUtf8(kUssakName);
+    if (name.isEmpty() || builtIn) {
+        dialogs().messageBox(this, tr("\"%1\" bir akort adı olamaz.").arg(typed.trimmed()), tr("Hata"),
+                             MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     QList<NamedTuning> named = m_named;
@@ -265,8 +293,8 @@ void TuningDialog::saveNamed()
         if (named[i].name == name)
             at = i;
     if (at >= 0) {
-        if (dialogs().messageBox(this, QString::fromUtf8("\"%1\" adlı akort var. Yenisiyle değiştirilsin mi?").arg(name),
-                                 QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning)
+        if (dialogs().messageBox(this, tr("\"%1\" adlı akort var. Yenisiyle değiştirilsin mi?").arg(name),
+                                 tr("UYARI"), MsgButtons::YesNo, MsgIcon::Warning)
             != MsgResult::Yes)
             return;
         named[at].offsets = fieldsTuning().offsets;
@@ -296,8 +324,8 @@ void TuningDialog::deleteNamed()
     if (index < 0 || index >= m_named.size())
         return;
     const QString name = m_named[index].name;
-    if (dialogs().messageBox(this, QString::fromUtf8("\"%1\" adlı akort silinsin mi?").arg(name), QStringLiteral("UYARI"),
-                             MsgButtons::YesNo, MsgIcon::Warning)
+    if (dialogs().messageBox(this, tr("\"%1\" adlı akort silinsin mi?").arg(name), tr("UYARI"), MsgButtons::YesNo,
+                             MsgIcon::Warning)
         != MsgResult::Yes)
         return;
     QList<NamedTuning> named = m_named;

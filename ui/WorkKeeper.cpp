@@ -6,47 +6,100 @@
 #include "document/NoteList.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ErrorText.h"
+#include "ui/Language.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
+
+#include <utility>
 
 namespace sev {
 
 namespace {
 enum RecoveryAnswer { Restore, Delete, AskLater };
 enum SaveAnswer { Save, DontSave, Cancel };
+
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(sev::WorkKeeper)
+};
+
+// A moment as the interface's language writes dates: Turkish as the program
+// always has, English as the user's English locale does (the American one
+// when the system's locale is Turkish).
+QString dateText(const QDateTime &when)
+{
+    if (interfaceLanguage() == Language::Turkish)
+        return QLocale(QLocale::Turkish).toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
+    QLocale locale = QLocale::system();
+    if (locale.language() != QLocale::English)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(when, QLocale::ShortFormat);
+}
 } // namespace
 
 QString recoveryQuestion(qsizetype notes, const QString &date)
 {
-    return QString::fromUtf8("Kaydedilmemiş bir çalışma bulundu (%1 nota, %2 tarihli). Geri yüklensin mi?")
+    return Words::tr("Kaydedilmemiş bir çalışma bulundu (%1 nota, %2 tarihli). Geri yüklensin mi?")
         .arg(notes)
         .arg(date);
 }
 
 QString saveQuestion()
 {
-    return QString::fromUtf8("Değişiklikler kaydedilsin mi?");
+    return Words::tr("Değişiklikler kaydedilsin mi?");
+}
+
+QString journalFailureText(const Error &error, const QString &folder)
+{
+    const QString why = error.save() ? saveFailureText(*error.save()) : error.reason();
+    return Words::tr("Kaydedilmemiş çalışma korunamıyor: %1 (%2).\n"
+                                                     "Çalmaya ve kayda devam edebilirsiniz; ancak program "
+                                                     "beklenmedik biçimde kapanırsa kaydedilmemiş notalar geri "
+                                                     "gelmez.")
+        .arg(why, QDir::toNativeSeparators(folder));
 }
 
 WorkKeeper::WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks)
     : m_list(list), m_history(history), m_hooks(std::move(hooks)),
-      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString())
+      m_baseTitle(m_hooks.owner ? m_hooks.owner->windowTitle() : QString()), m_journalFolder(journalFolder),
+      m_mailbox(std::make_unique<QObject>())
 {
     std::unique_ptr<JournalWriter> writer;
     if (!journalFolder.isEmpty())
-        writer = JournalWriter::start(journalFolder);
+        writer = JournalWriter::start(journalFolder, &m_startFailure);
+    if (writer) {
+        QObject *mailbox = m_mailbox.get();
+        writer->setFailureCallback([this, mailbox](const Error &error) {
+            QMetaObject::invokeMethod(mailbox, [this, error] { journalFailed(error); }, Qt::QueuedConnection);
+        });
+    }
     m_journal = std::make_unique<DocumentJournal>(m_list, m_history, std::move(writer));
     m_journal->setChangedCallback([this] { refreshTitle(); });
 }
 
 WorkKeeper::~WorkKeeper() = default;
 
+void WorkKeeper::journalFailed(const Error &error)
+{
+    // Once: a disk that is full stays full for every note that follows.
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    dialogs().messageBox(m_hooks.owner, journalFailureText(error, m_journalFolder), QStringLiteral("UYARI"),
+                         MsgButtons::Ok, MsgIcon::Warning);
+}
+
 void WorkKeeper::offerRecovery()
 {
-    if (!m_journal->active())
+    if (!m_journal->active()) {
+        if (m_startFailure)
+            journalFailed(*std::exchange(m_startFailure, std::nullopt));
         return;
+    }
     const QString folder = QFileInfo(m_journal->path()).absolutePath();
     auto orphans = OrphanJournal::claimAll(folder);
     for (auto &orphan : orphans) {
@@ -57,11 +110,10 @@ void WorkKeeper::offerRecovery()
             orphan->remove();
             continue;
         }
-        const QString date = QLocale(QLocale::Turkish).toString(orphan->lastWritten(), QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString date = dateText(orphan->lastWritten());
         const int answer = dialogs().askChoice(
-            m_hooks.owner, recoveryQuestion(work.list->count(), date), QStringLiteral("UYARI"),
-            {QString::fromUtf8("Geri Yükle"), QStringLiteral("Sil"), QStringLiteral("Sonra Sor")}, Restore, AskLater,
-            MsgIcon::Warning);
+            m_hooks.owner, recoveryQuestion(work.list->count(), date), Words::tr("UYARI"),
+            {Words::tr("Geri Yükle"), Words::tr("Sil"), Words::tr("Sonra Sor")}, Restore, AskLater, MsgIcon::Warning);
         if (answer == Delete) {
             orphan->remove();
             continue;
@@ -75,7 +127,7 @@ void WorkKeeper::offerRecovery()
         if (m_hooks.select)
             m_hooks.select(work.selection);
         if (m_hooks.showStatus && work.lostBytes > 0)
-            m_hooks.showStatus(QString::fromUtf8("Çalışma geri yüklendi; kaydın son %1 baytı yarım kaldığından okunamadı.")
+            m_hooks.showStatus(Words::tr("Çalışma geri yüklendi; kaydın son %1 baytı yarım kaldığından okunamadı.")
                                    .arg(work.lostBytes));
         // One piece of work at a time: the others are offered at the next start.
         break;
@@ -86,10 +138,9 @@ bool WorkKeeper::mayDiscardWork()
 {
     if (!m_history.isModified())
         return true;
-    const int answer = dialogs().askChoice(m_hooks.owner, saveQuestion(), QStringLiteral("UYARI"),
-                                           {QStringLiteral("Kaydet"), QStringLiteral("Kaydetme"),
-                                            QString::fromUtf8("İptal")},
-                                           Save, Cancel, MsgIcon::Warning);
+    const int answer = dialogs().askChoice(m_hooks.owner, saveQuestion(), Words::tr("UYARI"),
+                                           {Words::tr("Kaydet"), Words::tr("Kaydetme"), Words::tr("İptal")}, Save,
+                                           Cancel, MsgIcon::Warning);
     if (answer == DontSave)
         return true;
     if (answer != Save)

@@ -3,11 +3,15 @@
 // at start of work a program that ended without saving left behind, the
 // question before unsaved changes would be thrown away (closing, New,
 // Open), and the window title that names the file and marks unsaved work.
+#include "base/Error.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QObject;
 class QWidget;
 
 namespace sev {
@@ -27,14 +31,16 @@ public:
         std::function<void(const QString &text)> showStatus;
     };
 
-    // Keeps a journal in `journalFolder` (none when empty, or when it cannot
-    // be made there: the program then runs as before, without one).
+    // Keeps a journal in `journalFolder` (none when empty). When it cannot
+    // be made there, or a write to it fails later, the program runs on
+    // without one and the user is told why, once.
     WorkKeeper(NoteList &list, EditHistory &history, const QString &journalFolder, Hooks hooks);
     ~WorkKeeper();
     WorkKeeper(const WorkKeeper &) = delete;
     WorkKeeper &operator=(const WorkKeeper &) = delete;
 
-    // Offers the work of each journal left by a program no longer running,
+    // Once the window is up: says why no journal could be started, or
+    // offers the work of each journal left by a program no longer running,
     // one question a journal: restore it (and stop asking), delete it, or
     // ask again at the next start.
     void offerRecovery();
@@ -62,15 +68,26 @@ public:
     DocumentJournal &journal() { return *m_journal; }
 
 private:
+    // The journal cannot keep the work: the user hears of it the first time.
+    void journalFailed(const Error &error);
+
     NoteList &m_list;
     EditHistory &m_history;
     Hooks m_hooks;
     QString m_baseTitle;
+    QString m_journalFolder;
+    std::optional<Error> m_startFailure; // said once the window is up
+    bool m_failureTold = false;
+    // The writer's thread hands its failure to the window's thread through
+    // this; it goes after the journal, whose writer stops first.
+    std::unique_ptr<QObject> m_mailbox;
     std::unique_ptr<DocumentJournal> m_journal;
 };
 
 // The texts of the questions, as the user sees them.
 QString recoveryQuestion(qsizetype notes, const QString &date);
 QString saveQuestion();
+// Why unsaved work is not protected: `error` from the journal, in `folder`.
+QString journalFailureText(const Error &error, const QString &folder);
 
 } // namespace sev

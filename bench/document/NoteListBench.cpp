@@ -69,7 +69,7 @@ std::size_t linesHash(const NoteList &list)
 
 class SilentSink final : public SoundSink {
 public:
-    void playNoteSound(int, TimePoint) override {}
+    void playNoteSound(int, TimePoint, float) override {}
 };
 
 struct DocumentFigures {

@@ -56,10 +56,11 @@ int main(int argc, char **argv)
     qputenv("HOME", scratch.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_STATE_HOME", (scratch.path() + QStringLiteral("/state")).toUtf8());
     QApplication app(argc, argv);
     const int presses = argc > 1 ? std::max(20, std::atoi(argv[1])) : 240;
     // --record: every press is recorded as well (and goes to the recovery
-    // journal, which a state folder that cannot be made switches off).
+    // journal, kept in the scratch folder's state folder).
     const bool record = argc > 2 && QByteArray(argv[2]) == "--record";
 
     sev::AudioOutput audio;

@@ -8,6 +8,7 @@
 #include "ui/DocumentCommands.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -77,6 +78,9 @@ Recording record(Rig &rig, const Tune &tune)
     Recording r;
     r.sent.resize(std::size_t(n));
     CpuSnap first, idleFrom, idleTo;
+    // A loop of its own: quitting the application would close the window,
+    // which asks first about the list the recording changed.
+    QEventLoop wait;
     std::thread poster([&] {
         r.realtimeSender = makeRealtime();
         for (const Ev &e : evs) {
@@ -96,9 +100,9 @@ Recording record(Rig &rig, const Tune &tune)
         sleepUntil(last + milliseconds(3200));
         idleTo = cpu.snap();
         QMetaObject::invokeMethod(form.ui().statusButton, "click", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QCoreApplication::exec();
+    wait.exec();
     poster.join();
     r.cpuAll = cpuShare(first, idleTo);
     r.cpuIdle = cpuShare(idleFrom, idleTo);
@@ -126,13 +130,14 @@ Playback play(Rig &rig)
     {
         // Looks ten times a second whether it has ended: a small cost next
         // to what is measured.
+        QEventLoop wait;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&form] {
+        QObject::connect(&poll, &QTimer::timeout, [&form, &wait] {
             if (!form.player().playing())
-                QCoreApplication::quit();
+                wait.quit();
         });
         poll.start(100);
-        QCoreApplication::exec();
+        wait.exec();
     }
     const CpuSnap b = cpu.snap();
     p.cpu = cpuShare(a, b);

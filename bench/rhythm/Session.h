@@ -37,10 +37,10 @@ class TimedSink final : public sev::SoundSink {
 public:
     struct Ask { TimePoint cause, at; };
     explicit TimedSink(sev::AudioOutput &out) : m_out(out) {}
-    void playNoteSound(int code, TimePoint cause) override
+    void playNoteSound(int code, TimePoint cause, float gain) override
     {
         m_asks.push_back({cause, SteadyClock::now()});
-        m_out.playNoteSound(code, cause);
+        m_out.playNoteSound(code, cause, gain);
     }
     std::vector<Ask> take() { return std::exchange(m_asks, {}); }
 private:

@@ -7,7 +7,9 @@
 // the intended gaps. Then the list is played and the note onsets are found in
 // the stream that SDL's disk driver wrote, by the notes' known waveforms. All
 // of it once as the machine is and once while a second process keeps a core
-// busy, with the CPU time the program used while it waited and played.
+// busy, with the CPU time the program used while it waited and played; and
+// all of that with the recovery journal kept (its records written and
+// flushed to the disk on their own thread) and without it.
 //
 // The disk driver has no clock of its own: it sleeps 2 ms after each buffer,
 // so it makes ~45000 frames per second of wall time and slips whenever its
@@ -18,20 +20,25 @@
 //    it placed the onsets at), i.e. what a device with a steady clock plays;
 //  - 48 kHz: the file read at its nominal rate (runs ~5 % fast, see above).
 //
-// Usage: sevrinto_rhythm_bench [-v] [presses]   (default 40, at least 30;
-//        -v lists every played note)
+// Usage: sevrinto_rhythm_bench [-v] [--journal on|off] [presses]
+//        (default 40 presses, at least 30; -v lists every played note;
+//        the journal both ways unless one is named)
 #include "Session.h"
 #include "tests/support/SoundServers.h"
 
 #include "audio/AudioOutput.h"
 #include "base/IntText.h"
 #include "app/Program.h"
+#include "document/Journal.h"
+#include "document/JournalWriter.h"
 #include "ui/MainWindow.h"
+#include "ui/WorkKeeper.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -246,6 +253,8 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", scratch.filePath(QStringLiteral("runtime")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (scratch.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (scratch.path() + QStringLiteral("/data")).toUtf8());
+    // The journal on the disk, as a user's is (not in memory like the stream).
+    qputenv("XDG_STATE_HOME", (scratch.path() + QStringLiteral("/state")).toUtf8());
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const bool verbose = args.contains(QStringLiteral("-v"));
@@ -253,9 +262,12 @@ int main(int argc, char **argv)
     // null sink (CPU and the output's own log; no stream is searched).
     QString serverName;
     int presses = 40;
+    std::vector<bool> journals{true, false};
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--server") && i + 1 < args.size())
             serverName = args[++i];
+        else if (args[i] == QStringLiteral("--journal") && i + 1 < args.size())
+            journals = {args[++i] == QStringLiteral("on")};
         else if (args[i] != QStringLiteral("-v"))
             presses = std::max(30, args[i].toInt());
     }
@@ -277,24 +289,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the sound output could not be opened\n");
         return 1;
     }
-    sev::Program::Options options;
     TimedSink sink(audio);
-    options.sound = &sink;
-    options.keyFilePath = scratch.filePath(QStringLiteral("Tuslar.ini"));
-    sev::Program program(options);
-    sev::MainWindow &form = program.form();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::fprintf(stderr, "warning: the window was not exposed\n");
-    form.activateWindow();
-    QTest::qWait(600); // the output's frame clock locks onto the driver
-
-    form.ui().autoRecord->click();
-    if (!form.ui().autoRecord->isChecked()) {
-        std::fprintf(stderr, "the recording box did not get checked\n");
-        return 1;
-    }
-    Rig rig{form, audio, sink, server ? QString() : streamFile, CpuClocks(), verbose};
     const Tune tune = makeTune(presses);
     std::printf("rhythm of recording and playback: %d presses, gaps %.3f..%.3f ms (seed %u), output delay %.1f ms, "
                 "buffer %d frames, %s%s\n",
@@ -302,7 +297,38 @@ int main(int argc, char **argv)
                 *std::max_element(tune.gapsMs.begin(), tune.gapsMs.end()), Seed, ms(audio.outputDelay()),
                 sev::AudioOutput::SdlBufferFrames, server ? "through the sound server " : "SDL disk driver writing ",
                 server ? qPrintable(serverName) : qPrintable(streamFile));
-    runCondition("idle", false, rig, tune);
-    runCondition("second core busy", true, rig, tune);
+    for (const bool journal : journals) {
+        // A program of its own each way, as a user starts it.
+        sev::Program::Options options;
+        options.sound = &sink;
+        options.keyFilePath = scratch.filePath(QStringLiteral("Tuslar.ini"));
+        options.journal = journal;
+        sev::Program program(options);
+        sev::MainWindow &form = program.form();
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::fprintf(stderr, "warning: the window was not exposed\n");
+        form.activateWindow();
+        QTest::qWait(600); // the output's frame clock locks onto the driver
+
+        form.ui().autoRecord->click();
+        if (!form.ui().autoRecord->isChecked()) {
+            std::fprintf(stderr, "the recording box did not get checked\n");
+            return 1;
+        }
+        const QString journalFile = form.work().journal().path();
+        if (journal && journalFile.isEmpty()) {
+            std::fprintf(stderr, "the journal could not be started in %s\n", qPrintable(sev::journalFolder()));
+            return 1;
+        }
+        std::printf("\n#### recovery journal %s%s\n", journal ? "on: " : "off",
+                    journal ? qPrintable(journalFile) : "");
+        Rig rig{form, audio, sink, server ? QString() : streamFile, CpuClocks(), verbose};
+        runCondition(journal ? "idle, journal on" : "idle, journal off", false, rig, tune);
+        runCondition(journal ? "second core busy, journal on" : "second core busy, journal off", true, rig, tune);
+        if (journal)
+            std::printf("journal: %lld bytes on the disk after both conditions\n",
+                        static_cast<long long>(QFileInfo(journalFile).size()));
+    }
     return 0;
 }

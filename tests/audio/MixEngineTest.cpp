@@ -246,6 +246,52 @@ TEST(MixEngine, OfflineRenderPlacesNotesOnTheExactTimeLine)
         ASSERT_EQ(a[2 * 12000 + 2 * i], note[2 * i]) << i;
 }
 
+TEST(MixEngine, ANoteAtALowerGainSoundsAtThatFractionItsFadeIncluded)
+{
+    // Offline: LA at a gain, cut 300 ms later by DO-İ at full level.
+    constexpr std::int64_t first = 480, second = 14400; // 10 ms, 300 ms
+    auto render = [](float gain) {
+        MixEngine engine{SoundBank::instance(), Duration::zero()};
+        const TimePoint origin = TimePoint(seconds(50));
+        engine.setOrigin(origin);
+        engine.post(5, origin + milliseconds(10), gain);
+        engine.post(8, origin + milliseconds(300));
+        std::vector<std::int16_t> out(2 * 24000);
+        for (int f = 0; f < 24000; f += 256)
+            engine.render(out.data() + 2 * f, std::min(256, 24000 - f));
+        return out;
+    };
+    const auto &quietNote = SoundBank::instance().frames(5);
+    const auto &next = SoundBank::instance().frames(8);
+    const std::vector<std::int16_t> full = render(1.0f);
+    auto peak = [](const std::vector<std::int16_t> &s, std::int64_t from, std::int64_t to) {
+        int p = 0;
+        for (std::int64_t i = 2 * from; i < 2 * to; ++i)
+            p = std::max(p, std::abs(int(s[std::size_t(i)])));
+        return p;
+    };
+    const int fullPeak = peak(full, first, second);
+    ASSERT_GT(fullPeak, 5000);
+    for (const float gain : {1.0f, 0.3f, 0.0f}) {
+        SCOPED_TRACE(gain);
+        const std::vector<std::int16_t> out = render(gain);
+        EXPECT_NEAR(peak(out, first, second), gain * fullPeak, 1.0);
+        for (std::int64_t i = 0; i < 2 * (second - first); ++i)
+            ASSERT_EQ(out[std::size_t(2 * first + i)], std::lround(gain * quietNote[std::size_t(i)])) << i;
+        // The cut note fades from its own level; the next note is whole.
+        double fade = 0.0, bound = 0.0;
+        for (std::int64_t i = 0; i < 2 * MixEngine::FadeFrames; ++i) {
+            fade = std::max(fade, double(std::abs(out[std::size_t(2 * second + i)] - next[std::size_t(i)])));
+            bound = std::max(bound, gain * std::abs(quietNote[std::size_t(2 * (second - first) + i)]) + 1.0);
+        }
+        EXPECT_LE(fade, bound);
+        if (gain > 0.0f)
+            EXPECT_GT(fade, 0.0); // it fades, it does not stop
+        for (std::int64_t i = 2 * MixEngine::FadeFrames; i < 2 * 4000; ++i)
+            ASSERT_EQ(out[std::size_t(2 * second + i)], next[std::size_t(i)]) << i;
+    }
+}
+
 TEST(MixEngine, FollowsAServerThatReportsWhenEachBufferIsHeard)
 {
     // Like a sound server: buffers of varying size asked for in bursts, each

@@ -395,7 +395,7 @@ TEST(LoopMarks, MarksMoveWithTheirLinesWhenLinesAreDeleted)
     list.setMarks({0, 0});
     list.assign({QStringLiteral("00=1")});
     EXPECT_EQ(list.marks(), (LoopMarks{-1, -1}));
-    EXPECT_EQ(sevtest::errorOf([&] { list.setStartMark(1); }), QStringLiteral("List index out of bounds (1)"));
+    EXPECT_EQ(sevtest::errorOf([&] { list.setStartMark(1); }), QStringLiteral("Liste dizini sınırların dışında (1)"));
 }
 
 TEST(LoopMarks, PassageRunsBetweenTheMarksOrToTheEnds)

@@ -91,7 +91,7 @@ TEST(MidiExport, PlaybackRulesForLinesAndTheLeadIn)
     EXPECT_EQ(back.noteLines, lines({"02=250", "03=0", "04=10"}));
 
     EXPECT_EQ(errorOf([] { midiFileOf(lines({"00=0", "7=12"}), QStringLiteral("x")); }),
-              QStringLiteral("'7=' is not a valid integer value"));
+              QStringLiteral("'7=' geçerli bir tamsayı değeri değil"));
 }
 
 TEST(MidiExport, RoundTripKeepsCodesAndPauses)
@@ -162,23 +162,23 @@ TEST(MidiImport, BadInputIsAClearErrorAndLeavesTheListAlone)
 {
     const QByteArray good = header(0, 1, "01E0");
     const struct { const char *name; QByteArray bytes; const char *reason; } cases[] = {
-        {"empty", QByteArray(), "it does not begin with a MIDI header"},
-        {"wrong header", QByteArray("RIFF") + be32(6) + hx("000000010060"), "it does not begin with a MIDI header"},
-        {"header cut", QByteArray("MThd") + be32(6) + hx("0000"), "ends inside the MIDI header"},
-        {"short header", QByteArray("MThd") + be32(2) + hx("0000"), "needs 6"},
-        {"zero division", header(0, 1, "0000") + track(hx("00FF2F00")), "0 ticks"},
-        {"no track", good, "ends before its first track"},
-        {"only stray bytes", good + "MTr", "ends before its first track"},
-        {"only a stray chunk", good + "XFIH" + be32(0x7FFFFFF0) + "abc", "ends before its first track"},
-        {"five-byte delta", good + track(hx("FF FF FF FF 7F 90 3C 64")), "longer than four bytes"},
-        {"no running status", good + track(hx("00 3C 64")), "stands where an event's status belongs"},
-        {"status inside a message", good + track(hx("00 90 3C 90")), "cut short by the status byte"},
-        {"real-time byte", good + track(hx("00 F8")), "does not belong in a MIDI file"},
+        {"empty", QByteArray(), "bir MIDI başlığıyla başlamıyor"},
+        {"wrong header", QByteArray("RIFF") + be32(6) + hx("000000010060"), "bir MIDI başlığıyla başlamıyor"},
+        {"header cut", QByteArray("MThd") + be32(6) + hx("0000"), "MIDI başlığı bitmeden sona eriyor"},
+        {"short header", QByteArray("MThd") + be32(2) + hx("0000"), "6 olmalı"},
+        {"zero division", header(0, 1, "0000") + track(hx("00FF2F00")), "0 tık"},
+        {"no track", good, "ilk izi başlamadan sona eriyor"},
+        {"only stray bytes", good + "MTr", "ilk izi başlamadan sona eriyor"},
+        {"only a stray chunk", good + "XFIH" + be32(0x7FFFFFF0) + "abc", "ilk izi başlamadan sona eriyor"},
+        {"five-byte delta", good + track(hx("FF FF FF FF 7F 90 3C 64")), "bir olayın zaman aralığı içindeki değişken uzunluklu bir sayı dört bayttan uzun"},
+        {"no running status", good + track(hx("00 3C 64")), "durum baytının yerinde 0x3c veri baytı duruyor"},
+        {"status inside a message", good + track(hx("00 90 3C 90")), "0x90 durum baytıyla yarıda kesiliyor"},
+        {"real-time byte", good + track(hx("00 F8")), "durum baytı bir MIDI dosyasında bulunmaz"},
     };
     for (const auto &c : cases) {
         const QString text = errorOf([&] { noteLinesOfMidi(c.bytes, QStringLiteral("bad.mid")); });
-        EXPECT_TRUE(text.startsWith(QStringLiteral("\"bad.mid\" is not a MIDI file that can be read. "))) << c.name;
-        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"bad.mid\" okunabilir bir MIDI dosyası değil. "))) << c.name;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << c.name << ": " << text.toStdString();
     }
 
     QTemporaryDir dir(sevtest::scratchDir() + QStringLiteral("/midi-XXXXXX"));

@@ -242,15 +242,15 @@ TEST(MusicXml, WhatCannotBeReadSaysWhy)
         std::function<void()> read;
         const char *says;
     } cases[] = {
-        {"not XML", [] { writtenNotesOfMusicXml("\x89PNG", QStringLiteral("x.xml")); }, "x.xml\" is not a MusicXML file"},
-        {"cut off", [] { writtenNotesOfMusicXml(score().left(900), QStringLiteral("x.xml")); }, "line"},
-        {"another document", [] { writtenNotesOfMusicXml("<html/>", QStringLiteral("x.xml")); }, "not a MusicXML score"},
-        {"timewise", [] { writtenNotesOfMusicXml("<score-timewise/>", QStringLiteral("x.xml")); }, "partwise"},
-        {"no such part", [] { writtenNotesOfMusicXml(score(), QStringLiteral("x.xml"), QStringLiteral("P9")); }, "no part \"P9\""},
-        {"not a zip", [] { musicXmlOfMxl("PK\x03\x04 broken", QStringLiteral("x.mxl")); }, "not a compressed MusicXML file"},
-        {"no score in it", [] { musicXmlOfMxl(zipOf({{"a.txt", "a"}}), QStringLiteral("x.mxl")); }, "holds no score"},
+        {"not XML", [] { writtenNotesOfMusicXml("\x89PNG", QStringLiteral("x.xml")); }, "x.xml\" okunabilir bir MusicXML dosyası değil"},
+        {"cut off", [] { writtenNotesOfMusicXml(score().left(900), QStringLiteral("x.xml")); }, "satır"},
+        {"another document", [] { writtenNotesOfMusicXml("<html/>", QStringLiteral("x.xml")); }, "Bir MusicXML partisyonu değil"},
+        {"timewise", [] { writtenNotesOfMusicXml("<score-timewise/>", QStringLiteral("x.xml")); }, "(partwise)"},
+        {"no such part", [] { writtenNotesOfMusicXml(score(), QStringLiteral("x.xml"), QStringLiteral("P9")); }, "\"P9\" adlı bir partisi yok"},
+        {"not a zip", [] { musicXmlOfMxl("PK\x03\x04 broken", QStringLiteral("x.mxl")); }, "Sıkıştırılmış bir MusicXML dosyası değil"},
+        {"no score in it", [] { musicXmlOfMxl(zipOf({{"a.txt", "a"}}), QStringLiteral("x.mxl")); }, "İçinde bir partisyon yok"},
         {"root file missing", [&] { musicXmlOfMxl(zipOf({{"META-INF/container.xml", container}}), QStringLiteral("x.mxl")); },
-         "\"gone.musicxml\" is missing"},
+         "\"gone.musicxml\" partisyonu eksik"},
     };
     for (const auto &c : cases) {
         const QString text = errorOf(c.read);

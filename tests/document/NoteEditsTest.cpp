@@ -50,8 +50,8 @@ TEST(ApplyChange, NoLineIsAnIndexErrorThatChangesNothing)
 {
     NoteList list;
     fill(list, {"00=0"});
-    EXPECT_EQ(errorOf([&] { applyChange(list, -1, item(3)); }), QStringLiteral("List index out of bounds (-1)"));
-    EXPECT_EQ(errorOf([&] { applyChange(list, 1, item(3)); }), QStringLiteral("List index out of bounds (1)"));
+    EXPECT_EQ(errorOf([&] { applyChange(list, -1, item(3)); }), QStringLiteral("Liste dizini sınırların dışında (-1)"));
+    EXPECT_EQ(errorOf([&] { applyChange(list, 1, item(3)); }), QStringLiteral("Liste dizini sınırların dışında (1)"));
     EXPECT_EQ(notes(list), QStringList({"00=0"}));
     EXPECT_EQ(shown(list), QStringList({"DO-K (00)"}));
 }
@@ -80,7 +80,7 @@ TEST(DeleteLine, RemovesBothLinesAndMovesThePositionWithItsLine)
     deleteLine(list, 0);
     EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(list.visibleCount(), 0);
-    EXPECT_EQ(errorOf([&] { deleteLine(list, 0); }), QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(errorOf([&] { deleteLine(list, 0); }), QStringLiteral("Liste dizini sınırların dışında (0)"));
 }
 
 TEST(PauseWalk, ShiftedPauseRules)
@@ -133,12 +133,12 @@ TEST(PauseWalk, RewritesEveryLineKeepingItsHeadAndProcessesEventsPerLine)
 TEST(PauseWalk, InvalidPauseEndsTheWalkAtThatLine)
 {
     struct { const char *bad; const char *message; } cases[] = {
-        {"03=abc", "'abc' is not a valid integer value"},
-        {"03=", "'' is not a valid integer value"},
-        {"5", "'' is not a valid integer value"},
-        {"", "'' is not a valid integer value"},
-        {"03=99999999999", "'99999999999' is not a valid integer value"},
-        {"03=12 ", "'12 ' is not a valid integer value"},
+        {"03=abc", "'abc' geçerli bir tamsayı değeri değil"},
+        {"03=", "'' geçerli bir tamsayı değeri değil"},
+        {"5", "'' geçerli bir tamsayı değeri değil"},
+        {"", "'' geçerli bir tamsayı değeri değil"},
+        {"03=99999999999", "'99999999999' geçerli bir tamsayı değeri değil"},
+        {"03=12 ", "'12 ' geçerli bir tamsayı değeri değil"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bad);

@@ -217,7 +217,7 @@ TEST_F(FileTest, UnreadableFilesReportTheFileAndLeaveTheListAlone)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString msg = errorOf([&] { openNoteFile(list, path(c.name)); });
-        EXPECT_EQ(msg, QStringLiteral("Cannot open file \"%1\". %2").arg(path(c.name), c.reason));
+        EXPECT_EQ(msg, QStringLiteral("\"%1\" dosyası açılamıyor. %2").arg(path(c.name), c.reason));
         EXPECT_EQ(list.noteLines(), L({u"05=1"}));
         EXPECT_EQ(list.displayLines(), L({u"LA (05)"}));
         EXPECT_EQ(list.position(), 0);
@@ -234,9 +234,9 @@ TEST_F(FileTest, FailedWritesLeaveTheOldFileWhole)
     // A target that is a folder, or lies in a folder that does not exist.
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     EXPECT_EQ(errorOf([&] { saveNoteFile(list, path("folder")); }),
-              QStringLiteral("Cannot create file \"%1\". Bu bir klasör").arg(path("folder")));
+              QStringLiteral("\"%1\" dosyası oluşturulamıyor. Bu bir klasör").arg(path("folder")));
     EXPECT_TRUE(errorOf([&] { exportVisibleList(list, path("nowhere/x.txt")); })
-                    .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path("nowhere/x.txt"))));
+                    .startsWith(QStringLiteral("\"%1\" dosyası oluşturulamıyor. ").arg(path("nowhere/x.txt"))));
 
     // The disk fills up half way: the write fails, the old file stays.
     QList<QString> many;
@@ -252,7 +252,7 @@ TEST_F(FileTest, FailedWritesLeaveTheOldFileWhole)
     const QString msg = errorOf([&] { saveNoteFile(list, path("old.znl")); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(msg, QStringLiteral("Cannot create file \"%1\". Dosya boyutu sınırı aşıldı. Eski dosya olduğu gibi duruyor")
+    EXPECT_EQ(msg, QStringLiteral("\"%1\" dosyası oluşturulamıyor. Dosya boyutu sınırı aşıldı. Eski dosya olduğu gibi duruyor")
                        .arg(path("old.znl")));
     EXPECT_EQ(readRaw("old.znl"), QByteArray("13=99\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("old.znl")}))
@@ -272,8 +272,8 @@ TEST_F(FileTest, UnwritableFolderLeavesTheOldFileWhole)
     const QString msg = errorOf([&] { saveNoteFile(list, path("ro/old.znl")); });
     const QString fresh = errorOf([&] { exportVisibleList(list, path("ro/new.txt")); });
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(msg.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path("ro/old.znl")))) << msg.toStdString();
-    EXPECT_TRUE(fresh.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path("ro/new.txt"))));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("\"%1\" dosyası oluşturulamıyor. ").arg(path("ro/old.znl")))) << msg.toStdString();
+    EXPECT_TRUE(fresh.startsWith(QStringLiteral("\"%1\" dosyası oluşturulamıyor. ").arg(path("ro/new.txt"))));
     EXPECT_EQ(readRaw("ro/old.znl"), QByteArray("13=99\r\n"));
     EXPECT_FALSE(QFile::exists(path("ro/new.txt")));
 }
@@ -289,7 +289,7 @@ TEST_F(FileTest, WritableFileInAReadOnlyFolderIsNotRewrittenInPlace)
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString msg = errorOf([&] { saveNoteFile(list, path("ro/old.znl")); });
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(msg, QStringLiteral("Cannot create file \"%1\". Klasöre yazılamıyor (Erişim izni yok). "
+    EXPECT_EQ(msg, QStringLiteral("\"%1\" dosyası oluşturulamıyor. Klasöre yazılamıyor (Erişim izni yok). "
                                   "Eski dosya, bozulmasın diye yerinde değiştirilmedi")
                        .arg(path("ro/old.znl")));
     EXPECT_EQ(readRaw("ro/old.znl"), QByteArray("13=99\r\n"));

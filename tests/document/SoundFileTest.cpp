@@ -137,8 +137,8 @@ TEST(SoundFile, FormatsByNameEmptyListsAndErrors)
     EXPECT_TRUE(empty.startsWith("RIFF"));
 
     EXPECT_EQ(errorOf([] { soundFileOf({QStringLiteral("00=0"), QStringLiteral("ab=1")}, SoundFormat::Flac); }),
-              QStringLiteral("'ab' is not a valid integer value"));
+              QStringLiteral("'ab' geçerli bir tamsayı değeri değil"));
     // Six hours and a bit: refused before anything is rendered.
     EXPECT_EQ(errorOf([] { soundFileOf({QStringLiteral("00=21600000")}, SoundFormat::Wav); }),
-              QStringLiteral("The sound file cannot be written. The tune lasts longer than 6 hours."));
+              QStringLiteral("Ses dosyası yazılamıyor. Ezgi 6 saatten uzun sürüyor."));
 }

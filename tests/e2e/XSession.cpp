@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iostream>
 
 namespace e2e {
 
@@ -391,11 +392,63 @@ bool ProgramRun::menu(const QStringList &keys, QString *why) const
 
 bool ProgramRun::typeIntoDialog(const QString &dialog, const QString &text) const
 {
-    if (!focus(dialog))
-        return false;
-    if (!xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("4"), text}, 30000).ok())
-        return false;
-    return xdo({QStringLiteral("key"), QStringLiteral("Return")}).ok();
+    // xdotool's typing can drop a character on a busy machine (seen: a list
+    // saved under a name one letter short). The field is read back before
+    // Return and typed again, slower each time, until it holds the text.
+    for (const int delayMs : {4, 20, 60}) {
+        if (!focus(dialog))
+            return false;
+        // What the field holds (an offered name, a short first try) is
+        // selected and typed over.
+        if (!xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("--delay"),
+                  QString::number(delayMs), text},
+                 30000)
+                 .ok())
+            return false;
+        const std::optional<QString> typed = fieldText(dialog);
+        if (!typed)
+            return false;
+        if (*typed == text)
+            return xdo({QStringLiteral("key"), QStringLiteral("Return")}).ok();
+        std::cerr << "typed into the dialog: \"" << typed->toStdString() << "\", meant \"" << text.toStdString()
+                  << "\"; typing it again\n";
+    }
+    return false;
+}
+
+std::optional<QString> ProgramRun::fieldText(const QString &dialog) const
+{
+    if (!haveTool(QStringLiteral("xclip"))) {
+        std::cerr << "xclip is not installed (tools/install-deps.sh installs it)\n";
+        return std::nullopt;
+    }
+    // A mark of our own in the clipboard first: the field's copy replacing
+    // it tells that the copy has happened.
+    const QString mark = QStringLiteral("sevrinto-e2e-mark-%1").arg(QRandomGenerator::global()->generate());
+    {
+        QProcess in;
+        in.setProcessEnvironment(toolEnvironment(m_x.display()));
+        in.start(QStringLiteral("xclip"), {QStringLiteral("-in"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        if (!in.waitForStarted(5000))
+            return std::nullopt;
+        in.write(mark.toUtf8());
+        in.closeWriteChannel();
+        if (!in.waitForFinished(5000))
+            return std::nullopt;
+    }
+    if (!focus(dialog) || !xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}).ok())
+        return std::nullopt;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < sevtest::waitLimitMs(3000)) {
+        const RunResult r = m_x.run(QStringLiteral("xclip"),
+                                    {QStringLiteral("-out"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+                                    3000);
+        if (r.ok() && r.out != mark)
+            return r.out;
+        settle(30);
+    }
+    return std::nullopt;
 }
 
 bool ProgramRun::quitThroughMenu(QString *why, int timeoutMs)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace e2e {
 
@@ -97,8 +98,13 @@ public:
     // Opens the pop-up menu with a right click on the bare pad, waits for it
     // and then types the keys (menu navigation) in order.
     bool menu(const QStringList &keys, QString *why) const;
-    // Types text into the focused field of a dialog and confirms with Return.
+    // Types text over the focused field of a dialog, reads the field back
+    // and confirms with Return once it holds the text (typed again, slower,
+    // when a key went missing); false when it never did.
     bool typeIntoDialog(const QString &dialog, const QString &text) const;
+    // What the focused field of a dialog holds, copied out through the
+    // clipboard as a user would (nothing when it could not be read).
+    std::optional<QString> fieldText(const QString &dialog) const;
     // Ends the program through its own menu entry "Çıkış", answering
     // "Kaydetme" when it asks whether to save changes; false when it is
     // still running after the timeout (it is then killed).

@@ -222,3 +222,55 @@ TEST(TimedLesson, StoppedEarlyANoteHandedAheadIsWithdrawnAndTheRestMissed)
     EXPECT_EQ(lesson.summary().missed, 4);
     EXPECT_EQ(lesson.summary().hit, 0);
 }
+
+TEST(TimedLesson, AMenuHeldOpenHoldsTheTuneAndMovesTheRestOnByItsLength)
+{
+    HostRig r;
+    TimedLesson lesson(r.loop, r.clock, r, &r.sink);
+    const TimePoint t0 = r.clock.t + seconds(1);
+    lesson.start(lessonNotes(kTune), 100, t0); // due at 0, 500, 750, 1750 ms
+    // A menu from 100 ms to 3.1 s: LA is past, Sİ waits with the rest.
+    r.loop.at(t0 + ms(100), [&] { r.loop.openModal(); });
+    r.loop.at(t0 + ms(3100), [&] { r.loop.closeModal(); });
+    std::size_t handedWhileOpen = 0, shownWhileOpen = 0;
+    r.loop.at(t0 + ms(3099), [&] {
+        handedWhileOpen = r.sink.calls.size();
+        shownWhileOpen = r.shown.size();
+    });
+    // Sİ played right on its new time.
+    r.loop.at(t0 + ms(3500), [&] { EXPECT_EQ(lesson.press(6, t0 + ms(3500)).offsetMs, 0.0); });
+    r.loop.run();
+    EXPECT_EQ(handedWhileOpen, 1u);
+    EXPECT_EQ(shownWhileOpen, 2u); // Sİ was lit before the menu, nothing after
+    // LA was due before the menu opened and keeps its time.
+    const double due[] = {0, 3500, 3750, 4750};
+    ASSERT_EQ(r.sink.calls.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.sink.calls[i].cause, t0 + ms(due[i])) << i;
+        EXPECT_EQ(lesson.dueTime(qsizetype(i)), t0 + ms(due[i])) << i;
+    }
+    EXPECT_EQ(lesson.summary().hit, 1);
+    EXPECT_EQ(r.ended, 1);
+
+    // A dialog before the first note, and one the lesson starts under (a
+    // command chosen in a menu): the tune begins only once each has closed.
+    HostRig k;
+    TimedLesson second(k.loop, k.clock, k);
+    const TimePoint s0 = k.clock.t + seconds(1);
+    second.start(lessonNotes(kTune), 100, s0);
+    k.loop.modalFor(seconds(2));
+    const TimedLesson::Result hit = second.press(5, s0 + seconds(2) + ms(12));
+    EXPECT_EQ(hit.kind, TimedLesson::Result::Hit);
+    EXPECT_NEAR(hit.offsetMs, 12.0, 1e-6);
+
+    HostRig m;
+    TimedLesson underMenu(m.loop, m.clock, m, &m.sink);
+    m.loop.openModal();
+    const TimePoint u0 = m.clock.t + seconds(1);
+    underMenu.start(lessonNotes(kTune), 100, u0);
+    m.loop.at(m.clock.t + ms(30), [&] { m.loop.closeModal(); });
+    m.loop.run();
+    ASSERT_EQ(m.sink.calls.size(), 4u);
+    EXPECT_EQ(m.sink.calls[0].cause, u0 + ms(30));
+    EXPECT_EQ(m.sink.calls[3].cause, u0 + ms(1780));
+}

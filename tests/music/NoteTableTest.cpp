@@ -46,7 +46,7 @@ TEST(IntText, StrictReadingNamesTheText)
         readIntStrict(u"abc");
         FAIL() << "no error";
     } catch (const Error &e) {
-        EXPECT_EQ(sev::errorText(e), QStringLiteral("'abc' is not a valid integer value"));
+        EXPECT_EQ(sev::errorText(e), QStringLiteral("'abc' geçerli bir tamsayı değeri değil"));
     }
     EXPECT_EQ(readIntOr(u"zz", 500), 500);
 }

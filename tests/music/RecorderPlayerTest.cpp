@@ -423,7 +423,7 @@ namespace {
 // A sound sink that also notes when each note was asked for.
 struct AskedSink : SoundSink {
     explicit AskedSink(const FakeClock &c) : clock(c) {}
-    void playNoteSound(int code, TimePoint cause) override { calls.push_back({{code, cause}, clock.t}); }
+    void playNoteSound(int code, TimePoint cause, float gain) override { calls.push_back({{code, cause, gain}, clock.t}); }
     void withdrawNote(int code, TimePoint cause) override { withdrawn.push_back({code, cause}); }
     std::vector<SoundCall> withdrawn;
     struct Call { SoundCall sound; TimePoint asked; };

@@ -95,7 +95,7 @@ TEST_F(KeyFileFixture, NonIntegerLineStopsTheReading)
     ASSERT_EQ(c.status, KeyFileContent::Status::BadLine);
     EXPECT_EQ(c.badLine, 4);
     EXPECT_EQ(c.values, (std::vector<std::int32_t>{65, 66, 67, 68}));
-    EXPECT_EQ(sev::errorText(*c.error), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(sev::errorText(*c.error), QStringLiteral("'abc' geçerli bir tamsayı değeri değil"));
 
     // The strict reading: a leading blank and "$" are fine, a trailing blank is not.
     writeBytes(" 65\r\n$53\r\n" + lines(1, 10) + "66 \r\n7\r\n");
@@ -104,7 +104,7 @@ TEST_F(KeyFileFixture, NonIntegerLineStopsTheReading)
     EXPECT_EQ(d.badLine, 12);
     EXPECT_EQ(d.values[0], 65);
     EXPECT_EQ(d.values[1], 0x53);
-    EXPECT_EQ(sev::errorText(*d.error), QStringLiteral("'66 ' is not a valid integer value"));
+    EXPECT_EQ(sev::errorText(*d.error), QStringLiteral("'66 ' geçerli bir tamsayı değeri değil"));
 }
 
 TEST_F(KeyFileFixture, WritesFourteenCrLfLinesOfDigits)

@@ -48,8 +48,10 @@ TEST(Registration, WritesMimePackageIconsDesktopEntryAndDefaultHandler)
 
     const QByteArray xml = readAll(homes.data() + QStringLiteral("/mime/packages/sevrinto-zezoverur.xml"));
     EXPECT_TRUE(xml.contains("<mime-type type=\"application/x-zezoverur\">")) << xml.constData();
-    // The description is what the desktop shows; the class name stays an identifier.
+    // Described by the program's name; the old class name stays in the type's identifier only.
     EXPECT_TRUE(xml.contains("<comment>Sevrinto note list</comment>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<comment xml:lang=\"tr\">Sevrinto nota listesi</comment>"));
+    EXPECT_EQ(xml.count("ZezOverur"), 0);
     EXPECT_TRUE(xml.contains("<glob pattern=\"*.znl\"/>"));
     EXPECT_TRUE(xml.contains("<icon name=\"sevrinto\"/>"));
 
@@ -58,13 +60,9 @@ TEST(Registration, WritesMimePackageIconsDesktopEntryAndDefaultHandler)
     EXPECT_EQ(execValue(desktop), QByteArray("/opt/sevrinto/bin/sevrinto %f"));
     EXPECT_TRUE(desktop.contains("\nMimeType=application/x-zezoverur;\n"));
     EXPECT_TRUE(desktop.contains("\nIcon=sevrinto\n"));
-    // Every line a user reads names the program, in English and Turkish.
-    for (const QByteArray &line : desktop.split('\n')) {
-        if (line.startsWith("Name") || line.startsWith("GenericName") || line.startsWith("Comment"))
-            EXPECT_FALSE(line.toLower().contains("zezoverur")) << line.constData();
-    }
-    EXPECT_TRUE(desktop.contains("\nComment=Opens Sevrinto note lists\n"));
-    EXPECT_TRUE(desktop.contains("\nComment[tr]=Sevrinto nota listelerini açar\n"));
+    EXPECT_TRUE(desktop.contains("\nComment=Opens a Sevrinto note list\nComment[tr]=Sevrinto nota listesini açar\n"))
+        << desktop.constData();
+    EXPECT_EQ(desktop.count("ZezOverur"), 0);
 
     const QByteArray svg = readAll(QStringLiteral(":/app/sevrinto.svg"));
     const QByteArray png = readAll(QStringLiteral(":/app/sevrinto-32.png"));

@@ -31,6 +31,8 @@ public:
     {
         for (FakeTimer *t : m_timers)
             t->m_loop = nullptr;
+        for (FakeWatch *w : m_watches)
+            w->m_loop = nullptr;
     }
 
     // Runs `action` from the loop at `at` (in time order with the timers).
@@ -106,16 +108,34 @@ public:
         return m_openSince ? modal + (m_clock.t - *m_openSince) : modal;
     }
     bool modalOpen() const override { return m_openSince.has_value(); }
+    std::unique_ptr<sev::ModalWatch> watchModal(std::function<void(bool open)> changed) override
+    {
+        auto w = std::make_unique<FakeWatch>(this, std::move(changed));
+        m_watches.push_back(w.get());
+        return w;
+    }
 
     // A modal interaction of length d happening now (clock and modal total move).
-    void modalFor(sev::Duration d) { m_clock.advance(d); modal += d; }
+    void modalFor(sev::Duration d)
+    {
+        tellModal(true);
+        m_clock.advance(d);
+        modal += d;
+        tellModal(false);
+    }
     // A modal interaction that stays open while the loop runs on.
-    void openModal() { m_openSince = m_clock.t; }
+    void openModal()
+    {
+        m_openSince = m_clock.t;
+        tellModal(true);
+    }
     void closeModal()
     {
-        if (m_openSince)
-            modal += m_clock.t - *m_openSince;
+        if (!m_openSince)
+            return;
+        modal += m_clock.t - *m_openSince;
         m_openSince.reset();
+        tellModal(false);
     }
 
     bool pending() const
@@ -156,6 +176,24 @@ private:
         std::uint64_t m_seq = 0;
         bool m_active = false;
     };
+    class FakeWatch final : public sev::ModalWatch {
+    public:
+        FakeWatch(FakeLoop *loop, std::function<void(bool)> changed) : m_loop(loop), m_changed(std::move(changed)) {}
+        ~FakeWatch() override
+        {
+            if (m_loop)
+                std::erase(m_loop->m_watches, this);
+        }
+        FakeLoop *m_loop;
+        std::function<void(bool)> m_changed;
+    };
+    void tellModal(bool open)
+    {
+        const std::vector<FakeWatch *> watches = m_watches;
+        for (FakeWatch *w : watches)
+            if (std::find(m_watches.begin(), m_watches.end(), w) != m_watches.end())
+                w->m_changed(open);
+    }
     struct Ev {
         sev::TimePoint at;
         std::uint64_t seq;
@@ -164,15 +202,17 @@ private:
     FakeClock &m_clock;
     std::vector<Ev> m_events;
     std::vector<FakeTimer *> m_timers;
+    std::vector<FakeWatch *> m_watches;
     std::uint64_t m_seq = 0;
     std::optional<sev::TimePoint> m_openSince;
 };
 
-struct SoundCall { int code; sev::TimePoint cause; };
+struct SoundCall { int code; sev::TimePoint cause; float gain = 1.0f; };
 
 class RecordingSink : public sev::SoundSink {
 public:
-    void playNoteSound(int code, sev::TimePoint cause) override { calls.push_back({code, cause}); }
+    using sev::SoundSink::playNoteSound;
+    void playNoteSound(int code, sev::TimePoint cause, float gain) override { calls.push_back({code, cause, gain}); }
     void withdrawNote(int code, sev::TimePoint cause) override { withdrawn.push_back({code, cause}); }
     void setTuning(const sev::Tuning &tuning) override { tunings.push_back(tuning); }
     std::vector<SoundCall> calls;

@@ -79,12 +79,15 @@ inline QList<SeenText> visibleTexts(QWidget *top)
 }
 
 // The letters only Turkish has among the Latin ones, and the instrument's note
-// names, which keep their Turkish spelling in every language.
+// names and the usul names, which keep their Turkish spelling in every language.
 inline bool hasTurkishLetters(QString text)
 {
     static const char *const noteNames[] = {"DO-K", "RE-İ", "DO-İ", "SOL-K", "SOLID", "SOL-", "Mİ-2", "DO-1",
                                             "BİTİŞ", "Mİ", "Sİ", "RE", "FA", "LA"};
+    static const char *const usulNames[] = {"Düyek", "Yürük Semai", "Türk Aksağı", "Ağır Aksak"};
     for (const char *n : noteNames)
+        text.remove(QString::fromUtf8(n));
+    for (const char *n : usulNames)
         text.remove(QString::fromUtf8(n));
     // The language menu names each language in its own words, so that a
     // user who cannot read the other finds it.

@@ -5,6 +5,7 @@
 #include "document/NoteFile.h"
 #include "tests/support/MidiFixtures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VisibleTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,23 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome sevrinto(const QStringList &arguments)
+// The program speaks the stored language, else the locale's: each run gets
+// both, with a settings folder of its own (empty unless a test writes one).
+struct Speech {
+    const char *locale = "tr_TR.UTF-8";
+    QString configHome;
+};
+
+Outcome runSevrinto(const QStringList &arguments, const Speech &speech)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(speech.locale));
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(speech.locale));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), speech.configHome);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(SEVRINTO_EXECUTABLE), arguments);
     EXPECT_TRUE(p.waitForFinished(60000));
     Outcome r;
@@ -40,7 +55,20 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    Outcome sevrinto(const QStringList &arguments, const char *locale = "tr_TR.UTF-8")
+    {
+        return runSevrinto(arguments, Speech{locale, config.path()});
+    }
+    // The stored language choice, as the window keeps it.
+    void storeLanguage(const char *value)
+    {
+        QDir(config.path()).mkpath(QStringLiteral("Sevrinto"));
+        QFile f(config.path() + QStringLiteral("/Sevrinto/Sevrinto.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[General]\nDil=") + value + '\n');
+    }
     QTemporaryDir dir{sevtest::scratchDir() + QStringLiteral("/cli-XXXXXX")};
+    QTemporaryDir config{sevtest::scratchDir() + QStringLiteral("/cli-config-XXXXXX")};
 };
 
 } // namespace
@@ -55,6 +83,59 @@ TEST_F(CommandLineTest, HelpAndVersion)
     const Outcome version = sevrinto({QStringLiteral("--version")});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, QStringLiteral("Sevrinto 3.3.0.0\n"));
+}
+
+TEST_F(CommandLineTest, SpeaksTheStoredLanguageElseTheLocales)
+{
+    write("tune.znl", "00=0\r\n");
+    write("bad.mid", "RIFF");
+    const struct {
+        const char *locale;
+        const char *stored; // nothing stored when null
+        bool english;
+    } cases[] = {
+        {"tr_TR.UTF-8", nullptr, false},
+        {"en_US.UTF-8", nullptr, true},
+        {"C", nullptr, true},
+        {"de_DE.UTF-8", nullptr, true},
+        {"en_US.UTF-8", "tr", false},
+        {"tr_TR.UTF-8", "en", true},
+        {"tr_TR.UTF-8", "xx", false},
+    };
+    for (const auto &c : cases) {
+        const std::string name = std::string(c.locale) + " / " + (c.stored ? c.stored : "-");
+        QFile::remove(config.path() + QStringLiteral("/Sevrinto/Sevrinto.ini"));
+        if (c.stored)
+            storeLanguage(c.stored);
+        const Outcome help = sevrinto({QStringLiteral("--help")}, c.locale);
+        EXPECT_EQ(help.code, 0) << name;
+        const Outcome missing = sevrinto({QStringLiteral("--export"), path("none.znl"), path("o.wav")}, c.locale);
+        const Outcome unknown = sevrinto({QStringLiteral("--exprot")}, c.locale);
+        const Outcome bad = sevrinto({QStringLiteral("--export"), path("bad.mid"), path("o.znl")}, c.locale);
+        if (c.english) {
+            // The reason below the report speaks the same language.
+            EXPECT_EQ(bad.err, QStringLiteral("sevrinto: \"%1\" is not a MIDI file that can be read. This is not a MIDI "
+                                              "file: it does not begin with a MIDI header.\n")
+                                   .arg(path("bad.mid")))
+                << name;
+            EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export [--no-fit] LIST OUTPUT"))) << name;
+            EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << name;
+            EXPECT_FALSE(sevtest::hasTurkishLetters(help.out)) << name << ": " << help.out.toStdString();
+            // The reason is the system's own wording.
+            EXPECT_TRUE(missing.err.startsWith(QStringLiteral("sevrinto: Cannot open file \"%1\". ").arg(path("none.znl"))))
+                << name << ": " << missing.err.toStdString();
+            EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("sevrinto: unknown option \"--exprot\""))) << name;
+        } else {
+            EXPECT_TRUE(help.out.contains(QStringLiteral("sevrinto --export [--no-fit] LİSTE ÇIKTI"))) << name;
+            EXPECT_EQ(bad.err, QStringLiteral("sevrinto: \"%1\" okunabilir bir MIDI dosyası değil. Bu bir MIDI dosyası "
+                                              "değil: bir MIDI başlığıyla başlamıyor.\n")
+                                   .arg(path("bad.mid")))
+                << name;
+            EXPECT_TRUE(missing.err.startsWith(QStringLiteral("sevrinto: \"%1\" dosyası açılamıyor. ").arg(path("none.znl"))))
+                << name << ": " << missing.err.toStdString();
+            EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("sevrinto: bilinmeyen seçenek \"--exprot\""))) << name;
+        }
+    }
 }
 
 TEST_F(CommandLineTest, ExportsEachKindAndBack)
@@ -106,6 +187,14 @@ TEST_F(CommandLineTest, AMidiTuneIsFittedUnlessAskedNotTo)
     EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
     EXPECT_EQ(kept.out, QString::fromUtf8("15 nota, tablodaki en yakın notaya taşındı.\n"));
     EXPECT_TRUE(sev::readWholeFile(path("kept.znl")).startsWith("10=0\r\n10=250\r\n"));
+
+    // The same summaries in English; the note names stay as they are.
+    const Outcome english = sevrinto({QStringLiteral("--export"), path("high.mid"), path("en.znl")}, "en_US.UTF-8");
+    EXPECT_EQ(english.out, QString::fromUtf8("15 notes: all in place · ahenk +3 · Sİ −2 comma\n"));
+    const Outcome keptEnglish = sevrinto({QStringLiteral("--export"), QStringLiteral("--no-fit"), path("high.mid"),
+                                          path("kept-en.znl")},
+                                         "en_US.UTF-8");
+    EXPECT_EQ(keptEnglish.out, QStringLiteral("15 notes moved to the nearest note of the table.\n"));
 }
 
 TEST_F(CommandLineTest, AMusicXmlTuneIsFittedLikeAMidiOne)
@@ -126,7 +215,7 @@ TEST_F(CommandLineTest, AMusicXmlTuneIsFittedLikeAMidiOne)
     write("broken.xml", "<score-partwise><part");
     const Outcome broken = sevrinto({QStringLiteral("--export"), path("broken.xml"), path("b.znl")});
     EXPECT_EQ(broken.code, 1);
-    EXPECT_TRUE(broken.err.contains(QStringLiteral("is not a MusicXML file that can be read"))) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("okunabilir bir MusicXML dosyası değil"))) << broken.err.toStdString();
 }
 
 TEST_F(CommandLineTest, FailuresSayWhyAndLeaveNothingBehind)
@@ -136,12 +225,12 @@ TEST_F(CommandLineTest, FailuresSayWhyAndLeaveNothingBehind)
     write("bad.mid", QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\3\0\x3C\x64", 25));
     QDir(dir.path()).mkdir(QStringLiteral("folder.wav"));
     const struct { const char *name; QStringList args; const char *says; const char *output; } cases[] = {
-        {"missing input", {QStringLiteral("--export"), path("none.znl"), path("o1.wav")}, "Cannot open file", "o1.wav"},
+        {"missing input", {QStringLiteral("--export"), path("none.znl"), path("o1.wav")}, "dosyası açılamıyor", "o1.wav"},
         {"unknown type", {QStringLiteral("--export"), path("tune.znl"), path("o2.ogg")}, "bilinmeyen çıktı türü", "o2.ogg"},
-        {"bad MIDI", {QStringLiteral("--export"), path("bad.mid"), path("o3.znl")}, "is not a MIDI file that can be read", "o3.znl"},
-        {"malformed line", {QStringLiteral("--export"), path("broken.znl"), path("o4.flac")}, "is not a valid integer value", "o4.flac"},
-        {"unwritable output", {QStringLiteral("--export"), path("tune.znl"), path("folder.wav")}, "Cannot create file", nullptr},
-        {"output in no folder", {QStringLiteral("--export"), path("tune.znl"), path("no/such/o5.mid")}, "Cannot create file", "no/such/o5.mid"},
+        {"bad MIDI", {QStringLiteral("--export"), path("bad.mid"), path("o3.znl")}, "okunabilir bir MIDI dosyası değil", "o3.znl"},
+        {"malformed line", {QStringLiteral("--export"), path("broken.znl"), path("o4.flac")}, "geçerli bir tamsayı değeri değil", "o4.flac"},
+        {"unwritable output", {QStringLiteral("--export"), path("tune.znl"), path("folder.wav")}, "dosyası oluşturulamıyor", nullptr},
+        {"output in no folder", {QStringLiteral("--export"), path("tune.znl"), path("no/such/o5.mid")}, "dosyası oluşturulamıyor", "no/such/o5.mid"},
         {"one file", {QStringLiteral("--export"), path("tune.znl")}, "--export iki dosya", nullptr},
         {"unknown option", {QStringLiteral("--exprot"), path("tune.znl"), path("o6.wav")}, "bilinmeyen seçenek", "o6.wav"},
     };

@@ -231,7 +231,7 @@ TEST_F(Doc, TimeCommandsShiftResetAndStopAtABadPause)
     form->notes().setNoteLine(1, QStringLiteral("03=abc"));
     run("all-pauses-plus");
     EXPECT_EQ(notes(), QStringList({"05=500", "03=abc", "05=0", "00=0"}));
-    EXPECT_EQ(lastMessage().text, QStringLiteral("'abc' is not a valid integer value."));
+    EXPECT_EQ(lastMessage().text, QStringLiteral("'abc' geçerli bir tamsayı değeri değil."));
     run("reset-all-pauses");
     EXPECT_EQ(notes(), QStringList({"05=0", "03=0", "05=0", "00=0"}));
     form->notes().clear();

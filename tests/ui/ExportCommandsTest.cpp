@@ -79,7 +79,7 @@ TEST_F(Export, SoundAndMidiFilesOfTheList)
     trigger("menu-save-sound");
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().icon, MsgIcon::Error);
-    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("Cannot create file")));
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("dosyası oluşturulamıyor")));
     EXPECT_EQ(notes().size(), 3);
 }
 
@@ -112,7 +112,7 @@ TEST_F(Export, OpenTakesMidiFilesAndSaysHowManyNotesMoved)
     dialogs.fileNames.push_back(path("broken.mid"));
     form->runMenuCommand(QStringLiteral("open-list"));
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("is not a MIDI file that can be read")));
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("okunabilir bir MIDI dosyası değil")));
     EXPECT_EQ(notes(), QStringList({"08=0", "08=250"}));
     EXPECT_TRUE(form->isEnabled());
 

@@ -103,7 +103,7 @@ QStringList keptHelpLines()
         u8s("Birlikte Çal (Ctrl+Shift+F10) -> liste çalma hızında ilerler, sıradaki nota zamanından biraz"),
         u8s("önce yanar. Bastığınız her nota en yakın notayla eşlenir, kaç ms erken ya da geç olduğu yazar."),
         u8s("Sonunda tutan, kaçan ve yanlış notalar, ortalama sapma ve dağılım yazılır."),
-        u8s("Birlikte Çalarken Notaları Çal -> işaretliyse listenin kendi notaları da duyulur."),
+        u8s("Birlikte Çalarken Notalar -> listenin kendi notaları Normal, Kısık (%30) ya da Sessiz çalar."),
         u8s("Öğrenmeyi Bitir ya da Çalma İşlemini Bitir (Ctrl+F10) dersi bitirir."),
         u8s("Döngüde Hızlan -> %100'den yavaş çalınan döngü her turda %2, %5 ya da %10 hızlanır, %100'e kadar."),
         u8s("Ayarlı olan hız, döngü ve metronom, çalmıyorken de düğmelerin altında yazar."),

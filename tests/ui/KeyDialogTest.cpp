@@ -218,7 +218,7 @@ TEST_F(KeyDialogFixture, NonIntegerLineStopsTheLoadAndKeepsTheKeysInForce)
     writeFile("81\r\n87\r\nabc\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n");
     auto dlg = create();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' is not a valid integer value."));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("'abc' geçerli bir tamsayı değeri değil."));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(applied, 0); // at start-up the actions keep their default keys
     EXPECT_EQ(dlg->keyFields[0]->value(), 81);
@@ -238,7 +238,7 @@ TEST_F(KeyDialogFixture, UnwritableKeyFileIsReportedAndNothingApplied)
     QTest::keyClick(dlg.keyFields[0], Qt::Key_B);
     QTest::mouseClick(dlg.saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Cannot create file")));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("dosyası oluşturulamıyor")));
     EXPECT_EQ(actionKeys[0], 65);
     EXPECT_EQ(dlg.keyFields[0]->value(), 'B');
     EXPECT_TRUE(dlg.isVisible());

@@ -62,7 +62,8 @@ QList<Message> readTs(const QString &path)
 QStringList placeholders(const QString &text)
 {
     QStringList found;
-    static const QRegularExpression re(QStringLiteral("%(\\d)"));
+    // "%80" is a percentage, not a place to fill in.
+    static const QRegularExpression re(QStringLiteral("%(\\d)(?!\\d)"));
     for (auto it = re.globalMatch(text); it.hasNext();)
         found << it.next().captured(1);
     found.sort();
@@ -132,7 +133,7 @@ TEST(Language, EveryTextHasAFinishedEnglishTranslation)
                   {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                    QStringLiteral("-source-language"), QStringLiteral("tr_TR"), QStringLiteral("-target-language"),
                    QStringLiteral("en_US"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                   QStringLiteral("-I"), QStringLiteral(SEVRINTO_SOURCE_DIR),
+                   QStringLiteral("-I"), QStringLiteral("."),
                    QStringLiteral("app"), QStringLiteral("ui"), QStringLiteral("shell"), QStringLiteral("document"),
                    QStringLiteral("settings"), QStringLiteral("music"), QStringLiteral("audio"),
                    QStringLiteral("base"), QStringLiteral("-ts"), copy});

@@ -8,6 +8,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/Language.h"
 #include "ui/LearningCommands.h"
 #include "ui/MetronomeCommands.h"
 #include "ui/MainWindow.h"
@@ -144,7 +145,7 @@ TEST_F(Learning, NoteByNoteStartsAtTheLoopMarksAndStopsOnRequest)
 TEST_F(Learning, InTimeOffsetsAreTakenFromTheKeysArrivalAgainstTheDueTimes)
 {
     fillList({"05=0", "06=500", "08=250"});
-    run("menu-learn-play-along"); // the tune's own notes not played along
+    run("menu-learn-play-along-silent"); // the tune's own notes not played along
     run("menu-learn-timed");
     ASSERT_NE(learning().timedLesson(), nullptr);
     const TimePoint t0 = learning().timedLesson()->dueTime(0);
@@ -162,6 +163,39 @@ TEST_F(Learning, InTimeOffsetsAreTakenFromTheKeysArrivalAgainstTheDueTimes)
     EXPECT_EQ(dialogs.messages[0].text,
               QString::fromUtf8("Birlikte Çal: 3 nota · tutan 2, kaçan 1, yanlış basış 0 · ortalama -5 ms, sapma 25 ms"));
     EXPECT_EQ(playedCodes(), std::vector<int>({5, 6})); // only the user's
+}
+
+TEST_F(Learning, InTimeTheTunesOwnNotesSoundAtTheChosenLevelBesideTheUsersOwn)
+{
+    fillList({"05=0", "06=500"});
+    struct Case {
+        const char *entry;
+        std::vector<float> tuneGains; // one a note of the tune handed to the sound
+    };
+    const Case cases[] = {
+        {"menu-learn-play-along-normal", {1.0f, 1.0f}},
+        {"menu-learn-play-along-quiet", {LearningCommands::QuietGain, LearningCommands::QuietGain}},
+        {"menu-learn-play-along-silent", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        sink.calls.clear();
+        form->ui().noteListView->setSelectedIndex(0); // the last lesson left it on its last line
+        run(c.entry);
+        for (const Case &other : cases)
+            EXPECT_EQ(entry(other.entry)->isChecked(), &other == &c) << other.entry;
+        run("menu-learn-timed");
+        ASSERT_NE(learning().timedLesson(), nullptr);
+        const TimePoint due0 = learning().timedLesson()->dueTime(0);
+        const TimePoint due1 = learning().timedLesson()->dueTime(1);
+        loop.at(due0 + milliseconds(15), [&] { press(Qt::Key_H); });
+        loop.run();
+        std::vector<float> tune, user;
+        for (const SoundCall &call : sink.calls)
+            (call.cause == due0 || call.cause == due1 ? tune : user).push_back(call.gain);
+        EXPECT_EQ(tune, c.tuneGains);
+        EXPECT_EQ(user, std::vector<float>({1.0f})); // the user's key at its own level
+    }
 }
 
 namespace {
@@ -233,6 +267,51 @@ TEST_F(LearningWithMetronome, PlaybackStartsOnANewCycle)
     ASSERT_EQ(sink.calls.size(), 2u);
     EXPECT_EQ(sink.calls[0].cause, plan.start + milliseconds(40));
     EXPECT_EQ(sink.calls[1].cause, plan.start + milliseconds(140));
+}
+
+TEST_F(LearningWithMetronome, AMenuHeldOpenHoldsTheMetronomeWithTheTuneSoItsNotesStayOnTheirStrokes)
+{
+    // One note a cycle (2 s), each on a düm; a menu open for 3 s between
+    // the second and the third.
+    fillList({"05=0", "06=2000", "08=2000", "05=2000"});
+    const Duration cycle = seconds(2), held = seconds(3);
+    for (const char *command : {"menu-play", "menu-learn-timed"}) {
+        SCOPED_TRACE(command);
+        sink.calls.clear();
+        form->ui().noteListView->setSelectedIndex(0);
+        run(command);
+        const MetronomePlan started = metronome->plans.back();
+        const std::size_t plansBefore = metronome->plans.size();
+        const TimePoint first = learning().timedLesson() && learning().timedLesson()->running()
+                                    ? learning().timedLesson()->dueTime(0)
+                                    : started.start;
+        const TimePoint opened = first + milliseconds(2500);
+        loop.at(opened, [&] { loop.openModal(); });
+        loop.at(opened + held, [&] { loop.closeModal(); });
+        loop.run();
+
+        // No stroke while the menu is open, then the cycles on by as much.
+        ASSERT_EQ(metronome->plans.size(), plansBefore + 2);
+        const MetronomePlan holding = metronome->plans[plansBefore];
+        const MetronomePlan resumed = metronome->plans[plansBefore + 1];
+        EXPECT_TRUE(holding.on && resumed.on);
+        EXPECT_EQ(holding.start, started.start);
+        EXPECT_EQ(holding.end, opened);
+        EXPECT_EQ(resumed.start, started.start + held);
+        EXPECT_EQ(resumed.end, TimePoint::max());
+        // Each note of the tune on a cycle's start of the metronome heard with it.
+        ASSERT_EQ(sink.calls.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const TimePoint cause = sink.calls[i].cause;
+            EXPECT_EQ(cause, first + int(i) * cycle + (i >= 2 ? held : Duration::zero())) << i;
+            const Duration fromStart = cause - (cause < opened ? started.start : resumed.start);
+            EXPECT_EQ(fromStart % cycle, Duration::zero()) << i;
+        }
+    }
+    // With nothing running, a menu does not stop the metronome.
+    const std::size_t plans = metronome->plans.size();
+    loop.modalFor(seconds(1));
+    EXPECT_EQ(metronome->plans.size(), plans);
 }
 
 TEST_F(Learning, ABadStoredUsulMeansTheDefaultAndTheMetronomeOff)
@@ -324,4 +403,36 @@ TEST_F(Learning, TheViewScaleMenuTicksTheScaleInUse)
     form->runMenuCommand(QStringLiteral("scale-100"));
     emit view->aboutToShow();
     EXPECT_EQ(ticked(), QStringList({"%100"}));
+}
+
+TEST_F(Learning, TheLessonsTextsAndTheIndicatorFollowTheLanguageWhileShown)
+{
+    struct BackToTurkish {
+        ~BackToTurkish() { setInterfaceLanguage(Language::Turkish); }
+    } back;
+    form.reset();
+    open([](WindowState &s) { s.PlaySpeed = 50; });
+    fillList({"05=0", "06=300"});
+    form->ui().noteListView->setSelectedIndex(0);
+    run("menu-learn-step");
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Learn Step by Step: LA (H)"));
+    EXPECT_EQ(learning().indicator()->text(), QStringLiteral("Speed 50%"));
+    press(Qt::Key_J); // Sİ: wrong
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Wrong: Sİ · next LA (H)"));
+    setInterfaceLanguage(Language::Turkish);
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Yanlış: Sİ · sıradaki LA (H)"));
+    EXPECT_EQ(learning().indicator()->text(), QStringLiteral("Hız %50"));
+
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    press(Qt::Key_H);
+    clock.advance(milliseconds(1500));
+    press(Qt::Key_J);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Learn Step by Step"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Learn Step by Step finished: 2 notes, wrong presses: 1, time 1.5 s"));
+    // The summary stays in the status, and changes with the language.
+    setInterfaceLanguage(Language::Turkish);
+    EXPECT_EQ(form->statusText(), QString::fromUtf8("Adım Adım Öğren bitti: 2 nota, yanlış basış 1, süre 1,5 sn"));
 }

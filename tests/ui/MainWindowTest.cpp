@@ -417,7 +417,7 @@ TEST(MainWindow, MalformedLineEndsPlaybackThenReports)
     w.loop.run();
     EXPECT_EQ(w.sink.calls.size(), 2u);
     ASSERT_EQ(w.dialogs.messages.size(), 1);
-    EXPECT_EQ(w.dialogs.messages[0].text, QStringLiteral("'7=' is not a valid integer value."));
+    EXPECT_EQ(w.dialogs.messages[0].text, QStringLiteral("'7=' geçerli bir tamsayı değeri değil."));
     EXPECT_EQ(w.dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(w.dialogs.messages[0].title, QStringLiteral("Sevrinto"));
     EXPECT_TRUE(f.ui().playButton->isVisible());

@@ -90,7 +90,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeSavedAreReportedOnceAndTheCloseGoesOn)
         if (m.icon == MsgIcon::Error)
             errors << m.text;
     ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(errors[0], QStringLiteral("Ayarlar kaydedilemedi. Cannot create file \"%1\". Bu bir klasör.")
+    EXPECT_EQ(errors[0], QStringLiteral("Ayarlar kaydedilemedi. \"%1\" dosyası oluşturulamıyor. Bu bir klasör.")
                              .arg(iniPath()));
 }
 

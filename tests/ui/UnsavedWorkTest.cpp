@@ -8,12 +8,18 @@
 #include "music/NoteTable.h"
 #include "tests/support/WindowFixture.h"
 #include "ui/NoteListView.h"
+#include "ui/Language.h"
 #include "ui/WorkKeeper.h"
 
+#include <QCheckBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace sev;
 using namespace sevtest;
@@ -273,4 +279,141 @@ TEST_F(Work, LeftWorkDeletedOrAskedForLaterAndSavedWorkNotOffered)
     form->work().offerRecovery();
     EXPECT_EQ(dialogs.choiceQuestions.size(), 2);
     EXPECT_EQ(journals().size(), 1u);
+}
+
+TEST_F(Work, InEnglishTheQuestionsTheirButtonsAndTheDateAreEnglish)
+{
+    struct BackToTurkish {
+        ~BackToTurkish() { setInterfaceLanguage(Language::Turkish); }
+    } back;
+    leaveJournal(journalFolder, path("a.znl"), false);
+    ASSERT_TRUE(setInterfaceLanguage(Language::English));
+    dialogs.choiceAnswers.push_back(AskLater);
+    form->work().offerRecovery();
+    openFile("a.znl");
+    change();
+    dialogs.choiceAnswers.push_back(Cancel);
+    const bool discarded = form->work().mayDiscardWork();
+    setInterfaceLanguage(Language::Turkish);
+
+    EXPECT_FALSE(discarded);
+    ASSERT_EQ(dialogs.choiceQuestions.size(), 2);
+    const AskedChoice &recovery = dialogs.choiceQuestions[0];
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Unsaved work was found \\(3 notes, from (.+)\\)\\. Restore it\\?$"))
+            .match(recovery.text);
+    ASSERT_TRUE(m.hasMatch()) << recovery.text.toStdString();
+    // The date is written the English way, not the Turkish "17.12.2026 21:05".
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ")).match(m.captured(1)).hasMatch())
+        << m.captured(1).toStdString();
+    EXPECT_EQ(recovery.title, QStringLiteral("WARNING"));
+    EXPECT_EQ(recovery.buttons, QStringList({QStringLiteral("Restore"), QStringLiteral("Delete"),
+                                             QStringLiteral("Ask Later")}));
+    const AskedChoice &save = dialogs.choiceQuestions[1];
+    EXPECT_EQ(save.text, QStringLiteral("Save the changes?"));
+    EXPECT_EQ(save.buttons, QStringList({QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+}
+
+namespace {
+
+// A window whose journal folder each test chooses.
+class JournalTrouble : public WindowFixture {
+protected:
+    void record(std::initializer_list<Qt::Key> keys)
+    {
+        if (!form->ui().autoRecord->isChecked())
+            form->ui().autoRecord->click();
+        for (Qt::Key k : keys)
+            QTest::keyClick(form.get(), k);
+    }
+    // The journal's thread is done, and what it told the window arrived.
+    void settle()
+    {
+        form->work().journal().flush();
+        QCoreApplication::processEvents();
+    }
+    QString expectedText(const char *reason) const
+    {
+        return QString::fromUtf8("Kaydedilmemiş çalışma korunamıyor: %1 (%2).\nÇalmaya ve kayda devam edebilirsiniz; "
+                                 "ancak program beklenmedik biçimde kapanırsa kaydedilmemiş notalar geri gelmez.")
+            .arg(QString::fromUtf8(reason), journalFolder);
+    }
+};
+
+// Files may grow only so far while it lives; a write past that fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(JournalTrouble, AStateFolderThatCannotBeMadeIsSaidOnceAndRecordingGoesOn)
+{
+    // A file stands where the state folder's parent should be.
+    writeBytes(path("state"), "not a folder");
+    journalFolder = path("state") + QStringLiteral("/Sevrinto");
+    openWindow();
+    EXPECT_FALSE(form->work().journal().active());
+    form->work().offerRecovery();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, expectedText("Yolun bir parçası klasör değil"));
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("UYARI"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+
+    record({Qt::Key_A, Qt::Key_S, Qt::Key_D});
+    form->work().offerRecovery();
+    EXPECT_EQ(form->notes().count(), 3);
+    EXPECT_EQ(sink.calls.size(), 3u);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(JournalTrouble, AWriteThatFailsLaterIsSaidOnceAndRecordingGoesOn)
+{
+    journalFolder = path("state");
+    openWindow();
+    form->work().offerRecovery();
+    record({Qt::Key_A});
+    settle();
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    const QString journal = form->work().journal().path();
+    const qint64 size = QFileInfo(journal).size();
+    ASSERT_GT(size, 0);
+    {
+        // Room for a record or two more, then the disk is as good as full.
+        const FileSizeLimit limit(rlim_t(size + 24));
+        record({Qt::Key_S, Qt::Key_D, Qt::Key_F, Qt::Key_G});
+        settle();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text, expectedText("Dosya boyutu sınırı aşıldı"));
+        EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+        // Every note after it plays and is recorded; nothing more is said.
+        record({Qt::Key_H, Qt::Key_J});
+        settle();
+    }
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(form->notes().count(), 7);
+    EXPECT_EQ(sink.calls.size(), 7u);
+    // What reached the disk brings back the notes before the failure.
+    const RecoveredWork kept = replayJournal(readAll(journal));
+    EXPECT_GE(kept.list->count(), 1);
+    EXPECT_LT(kept.list->count(), 7);
+    EXPECT_EQ(kept.list->noteLines(), notes().mid(0, kept.list->count()));
 }
