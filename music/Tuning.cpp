@@ -1,5 +1,8 @@
 #include "music/Tuning.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <cmath>
 
 namespace sev {
@@ -90,21 +93,43 @@ QString decimal(double value, int decimals)
 }
 } // namespace
 
-QString pitchText(const Tuning &tuning, int code)
+QString letterPitchText(double hz)
+{
+    if (!(hz > 0.0))
+        return {};
+    static const char *const letters[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    // Semitones from A4 = 440 Hz, to the nearest key of a piano.
+    const double fromA4 = 12.0 * std::log2(hz / 440.0);
+    const long key = std::lround(fromA4) + 57; // semitones above C0
+    const int cents = int(std::lround((fromA4 - std::round(fromA4)) * 100.0));
+    // floor division: a pitch below C0 still gets its letter
+    const long octave = key >= 0 ? key / 12 : -((11 - key) / 12);
+    QString text = QString::fromLatin1(letters[key - octave * 12]) + QString::number(octave);
+    if (cents != 0)
+        text += QStringLiteral(" %1%2\u00A2").arg(cents > 0 ? QStringLiteral("+") : QString()).arg(cents);
+    return text;
+}
+
+QString pitchText(const Tuning &tuning, int code, bool withLetter)
 {
     if (!isNoteCode(code))
         return {};
-    QString text = noteTable()[std::size_t(code)].caption;
+    const double hz = tuning.frequencyOf(code);
+    QString name = noteTable()[std::size_t(code)].caption;
+    if (withLetter && hz > 0.0)
+        name += QStringLiteral(" (%1)").arg(letterPitchText(hz));
+    QStringList parts{name};
     const KomaSplit split = splitKomas(tuning.offsets[std::size_t(code)]);
-    if (split.komas != 0)
-        text += QStringLiteral(", %1 koma %2").arg(std::abs(split.komas))
-                    .arg(split.komas < 0 ? QStringLiteral("bemol") : QStringLiteral("diyez"));
+    if (split.komas < 0)
+        parts << QCoreApplication::translate("sev::Tuning", "%1 koma bemol").arg(-split.komas);
+    else if (split.komas > 0)
+        parts << QCoreApplication::translate("sev::Tuning", "%1 koma diyez").arg(split.komas);
     if (split.fineCents != 0.0)
-        text += QStringLiteral(", %1%2 sent").arg(split.fineCents > 0 ? QStringLiteral("+") : QString())
-                    .arg(decimal(split.fineCents, 2));
-    if (const double hz = tuning.frequencyOf(code); hz > 0.0)
-        text += QStringLiteral(", ") + decimal(hz, 1) + QStringLiteral(" Hz");
-    return text;
+        parts << QCoreApplication::translate("sev::Tuning", "%1 sent")
+                     .arg((split.fineCents > 0 ? QStringLiteral("+") : QString()) + decimal(split.fineCents, 2));
+    if (hz > 0.0)
+        parts << decimal(hz, 1) + QStringLiteral(" Hz");
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace sev

@@ -69,7 +69,13 @@ Tuning ussakTuning();
 bool isSiNote(int code);
 
 // What the pad's hover hint says of a note's pitch, e.g.
-// "Sİ, 2 koma bemol, 240.6 Hz".
-QString pitchText(const Tuning &tuning, int code);
+// "Sİ, 2 koma bemol, 240.6 Hz". `withLetter` adds the letter name and octave
+// of the sounding pitch after the note's own name, for readers who know the
+// piano's names rather than the saz's: "Sİ (B3 -45¢), 2 koma bemol, 240.6 Hz".
+QString pitchText(const Tuning &tuning, int code, bool withLetter = false);
+// The nearest equal-tempered letter name and octave of a frequency (A4 is
+// 440 Hz; sharps for the black keys), with how many cents it lies off that
+// key when it is not on it: "A3", "A#3", "B3 -45¢". Empty for no frequency.
+QString letterPitchText(double hz);
 
 } // namespace sev

@@ -6,6 +6,8 @@
 #include "settings/ColorText.h"
 #include "settings/TuningText.h"
 
+#include <QCoreApplication>
+
 namespace sev {
 
 namespace {
@@ -44,9 +46,14 @@ bool metronomeFromText(const QString &text)
 
 TimeCaptions timeCaptions(std::int32_t step)
 {
-    const QString n = QString::number(step);
-    return {QStringLiteral("Zaman + ") + n, QStringLiteral("Zaman - ") + n,
-            QStringLiteral("Tüm Nota  + ") + n, QStringLiteral("Tüm Nota  - ") + n};
+    // Worded in the interface's language each time they are asked for.
+    const auto text = [step](const char *caption) {
+        return QCoreApplication::translate("sev::TimeCaptions", caption).arg(step);
+    };
+    return {text(QT_TRANSLATE_NOOP("sev::TimeCaptions", "Zaman + %1")),
+            text(QT_TRANSLATE_NOOP("sev::TimeCaptions", "Zaman - %1")),
+            text(QT_TRANSLATE_NOOP("sev::TimeCaptions", "Tüm Nota  + %1")),
+            text(QT_TRANSLATE_NOOP("sev::TimeCaptions", "Tüm Nota  - %1"))};
 }
 
 QString languageFromText(const QString &text)

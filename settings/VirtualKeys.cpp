@@ -1,5 +1,6 @@
 #include "settings/VirtualKeys.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <array>
 #include <vector>
@@ -279,7 +280,8 @@ QString shortcutText(std::uint16_t value, const std::function<QString(std::uint8
 {
     value = normalizedShortcut(value);
     if (value == 0)
-        return QStringLiteral("Yok");
+        //: No key is set for the command.
+        return QCoreApplication::translate("sev::VirtualKeys", "Yok");
     const auto vk = static_cast<std::uint8_t>(value & 0xFF);
     QString name;
     if (const std::uint8_t place = placeOfShortcut(value); place && labelAt)

@@ -5,7 +5,8 @@
   ts-fill.py fill  FILE.ts TABLE.tsv      sets each (context, source) of the table to its translation
   ts-fill.py merge FILE.ts OTHER.ts...    takes finished translations of the others for unfinished messages
 
-Sources and translations in the TSV escape newline, tab and backslash as \\n, \\t and \\\\.
+Sources and translations in the TSV escape newline, carriage return, tab and backslash as \\n, \\r, \\t
+and \\\\ (lupdate writes a carriage return as <byte value="xd"/> inside the text).
 Run `cmake --build build --target sevrinto_lupdate` afterwards: it writes the file in lupdate's own form.
 """
 import sys
@@ -13,14 +14,14 @@ import xml.etree.ElementTree as ET
 
 
 def esc(s):
-    return s.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n')
+    return s.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n').replace('\r', '\\r')
 
 
 def unesc(s):
     out, i = [], 0
     while i < len(s):
         if s[i] == '\\' and i + 1 < len(s):
-            out.append({'n': '\n', 't': '\t', '\\': '\\'}.get(s[i + 1], s[i + 1]))
+            out.append({'n': '\n', 'r': '\r', 't': '\t', '\\': '\\'}.get(s[i + 1], s[i + 1]))
             i += 2
         else:
             out.append(s[i])
@@ -35,13 +36,26 @@ def messages(tree):
             yield name, m
 
 
+def text_of(e):
+    """The element's text with its <byte value="xd"/> characters."""
+    if e is None:
+        return ''
+    out = e.text or ''
+    for c in e:
+        if c.tag == 'byte':
+            v = c.get('value', '')
+            out += chr(int(v[1:], 16) if v.startswith('x') else int(v))
+        out += c.tail or ''
+    return out
+
+
 def source(m):
-    return m.findtext('source') or ''
+    return text_of(m.find('source'))
 
 
 def finished(m):
     t = m.find('translation')
-    return t is not None and t.get('type') is None and (t.text or '') != ''
+    return t is not None and t.get('type') is None and text_of(t) != ''
 
 
 def set_translation(m, text):
@@ -49,7 +63,13 @@ def set_translation(m, text):
     if t is None:
         t = ET.SubElement(m, 'translation')
     t.attrib.pop('type', None)
-    t.text = text
+    for c in list(t):
+        t.remove(c)
+    # A carriage return as lupdate writes it: XML would read a bare one as a newline.
+    pieces = text.split('\r')
+    t.text = pieces[0]
+    for piece in pieces[1:]:
+        ET.SubElement(t, 'byte', value='xd').tail = piece
 
 
 def write(tree, path):
@@ -93,7 +113,7 @@ def main(argv):
         for other in argv[3:]:
             for ctx, m in messages(ET.parse(other)):
                 if finished(m):
-                    known[(ctx, source(m))] = m.find('translation').text
+                    known[(ctx, source(m))] = text_of(m.find('translation'))
         for ctx, m in messages(tree):
             key = (ctx, source(m))
             if not finished(m) and key in known:

@@ -3,6 +3,7 @@
 #include "music/NoteTable.h"
 #include "ui/ColorConv.h"
 #include "ui/Fonts.h"
+#include "ui/Language.h"
 #include "ui/PadButton.h"
 
 #include <QComboBox>
@@ -21,20 +22,27 @@ ChangePanel::ChangePanel(QWidget *parent) : QFrame(parent)
     setBackground(this, clBtnFace);
     hide();
 
-    auto label = [this](const QString &name, const QString &text, int x, int y, bool bold) {
-        auto *l = new QLabel(text, this);
+    auto label = [this](const QString &name, int x, int y, bool bold) {
+        auto *l = new QLabel(this);
         l->setObjectName(name);
         l->move(x, y);
         QFont f = font();
         f.setBold(bold);
         l->setFont(f);
-        l->adjustSize();
         return l;
     };
-    label(QStringLiteral("changeTitle"), QString::fromUtf8("NOTA DEĞİŞTİR"), 4, 4, true);
-    label(QStringLiteral("changedNoteCaption"), QString::fromUtf8("Değişecek Nota:"), 8, 31, false);
-    m_changedNote = label(QStringLiteral("changedNoteLabel"), QStringLiteral("?????????"), 96, 31, false);
-    label(QStringLiteral("newNoteCaption"), QStringLiteral("Yeni Nota"), 8, 55, false);
+    // A caption in the interface's language, sized to its words in each.
+    auto caption = [&label](const QString &name, const char *text, int x, int y, bool bold) {
+        QLabel *l = label(name, x, y, bold);
+        setLiveText(l, "text", [text] { return tr(text); });
+        l->adjustSize();
+        onLanguageChange(l, [l] { l->adjustSize(); });
+    };
+    caption(QStringLiteral("changeTitle"), QT_TR_NOOP("NOTA DEĞİŞTİR"), 4, 4, true);
+    caption(QStringLiteral("changedNoteCaption"), QT_TR_NOOP("Değişecek Nota:"), 8, 31, false);
+    m_changedNote = label(QStringLiteral("changedNoteLabel"), 96, 31, false);
+    setChangedLine(QStringLiteral("?????????"));
+    caption(QStringLiteral("newNoteCaption"), QT_TR_NOOP("Yeni Nota"), 8, 55, false);
 
     auto bevel = [this](int x, int y, int w) {
         auto *b = new QFrame(this);
@@ -53,8 +61,9 @@ ChangePanel::ChangePanel(QWidget *parent) : QFrame(parent)
     for (const auto &n : noteTable())
         m_newNote->addItem(n.displayLine);
 
-    auto button = [this](const QString &name, const QString &text, int x, int y, int w, int h) {
-        auto *b = new PadButton(text, this);
+    auto button = [this](const QString &name, const char *text, int x, int y, int w, int h) {
+        auto *b = new PadButton(QString(), this);
+        setLiveText(b, "text", [text] { return tr(text); });
         b->setObjectName(name);
         b->setGeometry(x, y, w, h);
         QFont f = font();
@@ -64,10 +73,12 @@ ChangePanel::ChangePanel(QWidget *parent) : QFrame(parent)
         b->setTextColor(clWindowText);
         return b;
     };
-    m_listenOld = button(QStringLiteral("listenOldButton"), QStringLiteral("Di&nle"), 196, 25, 41, 22);
-    m_listenNew = button(QStringLiteral("listenNewButton"), QStringLiteral("Dinl&e"), 196, 51, 41, 22);
-    m_apply = button(QStringLiteral("applyButton"), QString::fromUtf8("&DEĞİŞTİR"), 8, 93, 73, 22);
-    m_cancel = button(QStringLiteral("cancelButton"), QString::fromUtf8("&VAZGEÇ"), 88, 93, 73, 22);
+    //: Plays the note that is to be changed; the two listen buttons differ in their accelerator.
+    m_listenOld = button(QStringLiteral("listenOldButton"), QT_TR_NOOP("Di&nle"), 196, 25, 41, 22);
+    //: Plays the note chosen to replace it.
+    m_listenNew = button(QStringLiteral("listenNewButton"), QT_TR_NOOP("Dinl&e"), 196, 51, 41, 22);
+    m_apply = button(QStringLiteral("applyButton"), QT_TR_NOOP("&DEĞİŞTİR"), 8, 93, 73, 22);
+    m_cancel = button(QStringLiteral("cancelButton"), QT_TR_NOOP("&VAZGEÇ"), 88, 93, 73, 22);
     connect(m_listenOld, &QPushButton::clicked, this, &ChangePanel::listenOldRequested);
     connect(m_listenNew, &QPushButton::clicked, this, &ChangePanel::listenNewRequested);
     connect(m_apply, &QPushButton::clicked, this, &ChangePanel::applyRequested);

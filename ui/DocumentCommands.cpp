@@ -27,13 +27,15 @@
 namespace sev {
 
 namespace {
-const QString kNoteFilter = QStringLiteral("Sevrinto Nota Listesi (*.Znl *.znl)");
-const QString kMidiFilter = QString::fromUtf8("MIDI Dosyası (*.mid *.midi)");
-const QString kMusicXmlFilter = QString::fromUtf8("MusicXML Dosyası (*.musicxml *.xml *.mxl)");
-const QString kSoundFilter = QString::fromUtf8("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)");
-const QString kTextFilter = QStringLiteral("Metin Belgesi (*.txt)");
+// The file dialogs' filters: a description each, then the patterns, which
+// stay as they are in every language.
+QString noteFilter() { return DocumentCommands::tr("Sevrinto Nota Listesi (*.Znl *.znl)"); }
+QString midiFilter() { return DocumentCommands::tr("MIDI Dosyası (*.mid *.midi)"); }
+QString musicXmlFilter() { return DocumentCommands::tr("MusicXML Dosyası (*.musicxml *.xml *.mxl)"); }
+QString soundFilter() { return DocumentCommands::tr("WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)"); }
+QString textFilter() { return DocumentCommands::tr("Metin Belgesi (*.txt)"); }
 // The note commands that find no line to work on say so with one text.
-const QString kNothingToChange = QString::fromUtf8("Listede Değiştirilecek Nota Bulunamadı...");
+QString nothingToChange() { return DocumentCommands::tr("Listede Değiştirilecek Nota Bulunamadı..."); }
 
 // Shortcut values (Ctrl 0x4000, Shift 0x2000 on the virtual-key code): the
 // usual keys of undo and redo.
@@ -42,11 +44,17 @@ constexpr quint16 kRedoKey = 0x4000 | 'Y';        // Ctrl+Y
 constexpr quint16 kRedoShiftKey = 0x6000 | 'Z';   // Ctrl+Shift+Z
 
 // The status after a tune from outside opened with today's mapping.
-QString openedText(const QString &fileName, int moved)
+std::function<QString()> openedText(const QString &fileName, int moved)
 {
-    return QString::fromUtf8("%1 Açıldı... Taşınan Nota: %2")
-        .arg(isMidiPath(fileName) ? QStringLiteral("MIDI") : QStringLiteral("MusicXML"))
-        .arg(moved);
+    const QString kind = isMidiPath(fileName) ? QStringLiteral("MIDI") : QStringLiteral("MusicXML");
+    //: %1 is the file's kind (MIDI, MusicXML), %2 how many notes moved to the nearest note of the pad.
+    return [kind, moved] { return DocumentCommands::tr("%1 Açıldı... Taşınan Nota: %2").arg(kind).arg(moved); };
+}
+
+// The status after a tune was fitted to the pad.
+std::function<QString()> fittedText(const PadFit &fit)
+{
+    return [fit] { return fitText(fit); };
 }
 } // namespace
 
@@ -110,7 +118,7 @@ void DocumentCommands::newList()
     } else if (notes.count() > 0) {
         ModalScope modal;
         const MsgResult r = dialogs().messageBox(
-            &m_w, QString::fromUtf8("Listedeki Notalar Temizlenecek. Devam mı?"), QStringLiteral("Yeni"),
+            &m_w, tr("Listedeki Notalar Temizlenecek. Devam mı?"), tr("Yeni"),
             MsgButtons::YesNo, MsgIcon::Information);
         if (r != MsgResult::Yes)
             return;
@@ -131,9 +139,9 @@ void DocumentCommands::openList()
         return;
     QString fileName = m_openFileName;
     if (!window.CommandLineOpen) {
-        FileDialogRequest req{QString::fromUtf8("Aç"),
-                              kNoteFilter + QStringLiteral(";;") + kMidiFilter + QStringLiteral(";;") +
-                                  kMusicXmlFilter,
+        FileDialogRequest req{tr("Aç"),
+                              noteFilter() + QStringLiteral(";;") + midiFilter() + QStringLiteral(";;") +
+                                  musicXmlFilter(),
                               QStringLiteral("znl"), QString()};
         ModalScope modal;
         fileName = dialogs().openFileName(&m_w, req);
@@ -169,8 +177,7 @@ void DocumentCommands::openOutsideTune(const QString &fileName)
         QStringList items;
         for (qsizetype i = 0; i < parts.size(); ++i)
             items.append(QStringLiteral("%1. %2").arg(i + 1).arg(parts[i].name.isEmpty() ? parts[i].id : parts[i].name));
-        return dialogs().chooseItem(&m_w, QString::fromUtf8("Aç"),
-                                    QString::fromUtf8("Notada birden çok bölüm var. Hangisi açılsın?"), items);
+        return dialogs().chooseItem(&m_w, tr("Aç"), tr("Notada birden çok bölüm var. Hangisi açılsın?"), items);
     });
     if (!chosen)
         return;
@@ -186,7 +193,7 @@ void DocumentCommands::openOutsideTune(const QString &fileName)
         const bool fitted = fit.tune.noteLines != today.noteLines;
         notes.assign(fitted ? fit.tune.noteLines : std::move(today.noteLines));
         m_w.recountLabel();
-        m_w.setStatusText(fitted ? fitText(fit) : openedText(fileName, moved));
+        m_w.setStatusText(fitted ? fittedText(fit) : openedText(fileName, moved));
         return;
     }
     notes.assign(std::move(today.noteLines));
@@ -196,17 +203,17 @@ void DocumentCommands::openOutsideTune(const QString &fileName)
         ModalScope modal;
         answer = dialogs().messageBox(
             &m_w,
-            QString::fromUtf8("Ezgi sazın perdelerine uyduruldu:\r%1\r\rUydurulan akort (ahenk ve perdeler) "
-                              "alınsın mı? Hayır derseniz her nota bugünkü akortta en yakın notaya taşınır.")
+            tr("Ezgi sazın perdelerine uyduruldu:\r%1\r\rUydurulan akort (ahenk ve perdeler) alınsın mı? Hayır "
+               "derseniz her nota bugünkü akortta en yakın notaya taşınır.")
                 .arg(fitText(fit)),
-            QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+            tr("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
     }
     if (answer != MsgResult::Yes) {
         m_w.setStatusText(openedText(fileName, moved));
         return;
     }
     m_w.history().retune(fit.tune.noteLines, current, fit.tuning);
-    m_w.setStatusText(fitText(fit));
+    m_w.setStatusText(fittedText(fit));
 }
 
 void DocumentCommands::openFromCommandLine(const QString &fileName)
@@ -221,7 +228,7 @@ void DocumentCommands::saveList()
         return;
     if (!m_w.playback().askToStopRecording())
         return;
-    FileDialogRequest req{QStringLiteral("Kaydet"), kNoteFilter, QStringLiteral("znl"), m_w.work().fileName()};
+    FileDialogRequest req{tr("Kaydet"), noteFilter(), QStringLiteral("znl"), m_w.work().fileName()};
     QString fileName;
     {
         ModalScope modal;
@@ -245,7 +252,7 @@ QString DocumentCommands::askExportName(const QString &caption, const QString &f
 
 void DocumentCommands::saveSound()
 {
-    const QString fileName = askExportName(QString::fromUtf8("Ses Dosyası Olarak Kaydet"), kSoundFilter,
+    const QString fileName = askExportName(tr("Ses Dosyası Olarak Kaydet"), soundFilter(),
                                            QStringLiteral("wav"));
     if (fileName.isEmpty())
         return;
@@ -261,8 +268,8 @@ void DocumentCommands::saveSound()
 
 void DocumentCommands::saveMidi()
 {
-    const QString fileName = askExportName(QStringLiteral("MIDI Olarak Kaydet"),
-                                           QString::fromUtf8("MIDI Dosyası (*.mid)"), QStringLiteral("mid"));
+    const QString fileName = askExportName(tr("MIDI Olarak Kaydet"), tr("MIDI Dosyası (*.mid)"),
+                                           QStringLiteral("mid"));
     if (fileName.isEmpty())
         return;
     saveMidiFile(m_w.notes(), fileName, m_w.tuning());
@@ -274,7 +281,7 @@ void DocumentCommands::exportText()
     if (m_w.notes().visibleCount() == 0)
         return;
     m_w.playback().stopRecording();
-    FileDialogRequest req{QString::fromUtf8("Nota Göründüğü Gibi Kaydet"), kTextFilter, QStringLiteral("txt"),
+    FileDialogRequest req{tr("Nota Göründüğü Gibi Kaydet"), textFilter(), QStringLiteral("txt"),
                           QString()};
     QString fileName;
     {
@@ -299,13 +306,13 @@ void DocumentCommands::changeSelected()
     const MainWindowWidgets &ui = m_w.ui();
     const qsizetype k = ui.noteListView->selectedIndex();
     if (m_w.notes().visibleCount() == 0) {
-        m_w.showError(kNothingToChange);
+        m_w.showError(nothingToChange());
         return;
     }
     m_w.playback().stopPlaybackFirst();
     m_w.playback().stopRecording();
     if (k < 0) {
-        m_w.showError(QString::fromUtf8("Seçili Nota Bulunamadı..."));
+        m_w.showError(tr("Seçili Nota Bulunamadı..."));
         return;
     }
     m_w.notes().setPosition(k);
@@ -352,11 +359,11 @@ void DocumentCommands::deleteSelected()
 {
     const qsizetype k = m_w.ui().noteListView->selectedIndex();
     if (m_w.notes().visibleCount() == 0) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return;
     }
     if (k < 0) {
-        m_w.showError(QString::fromUtf8("Silinecek Notayı Seçmelisiniz..."));
+        m_w.showError(tr("Silinecek Notayı Seçmelisiniz..."));
         return;
     }
     m_w.playback().stopPlaybackFirst();
@@ -369,7 +376,7 @@ void DocumentCommands::deleteSelected()
 void DocumentCommands::shiftAll(bool add)
 {
     if (m_w.notes().count() == 0) {
-        m_w.showError(kNothingToChange);
+        m_w.showError(nothingToChange());
         return;
     }
     m_w.playback().stopPlaybackFirst();
@@ -407,7 +414,7 @@ void DocumentCommands::resetAllPauses()
     m_w.playback().stopPlaybackFirst();
     m_w.playback().stopRecording();
     if (m_w.notes().count() == 0) {
-        m_w.showError(kNothingToChange);
+        m_w.showError(nothingToChange());
         return;
     }
     m_w.history().resetAllPauses();
@@ -419,8 +426,8 @@ void DocumentCommands::askTimeStep()
     QString text;
     {
         ModalScope modal;
-        text = dialogs().inputBox(&m_w, QString::fromUtf8("SABİT DEĞİŞİMİ"),
-                                  QString::fromUtf8("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
+        text = dialogs().inputBox(&m_w, tr("SABİT DEĞİŞİMİ"),
+                                  tr("Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz."),
                                   QString::number(m_w.ownState().TimeStep));
     }
     std::int32_t step = readIntOr(text, 1);
@@ -432,11 +439,16 @@ void DocumentCommands::askTimeStep()
 
 void DocumentCommands::setTimeCaptions(std::int32_t step)
 {
-    const TimeCaptions t = timeCaptions(step);
-    m_w.action(QStringLiteral("pause-plus"))->setCaption(t.pausePlus);
-    m_w.action(QStringLiteral("pause-minus"))->setCaption(t.pauseMinus);
-    m_w.action(QStringLiteral("all-pauses-plus"))->setCaption(t.allPausesPlus);
-    m_w.action(QStringLiteral("all-pauses-minus"))->setCaption(t.allPausesMinus);
+    // Live captions: the step stays, the words follow the language.
+    const std::pair<const char *, QString TimeCaptions::*> captions[] = {
+        {"pause-plus", &TimeCaptions::pausePlus},
+        {"pause-minus", &TimeCaptions::pauseMinus},
+        {"all-pauses-plus", &TimeCaptions::allPausesPlus},
+        {"all-pauses-minus", &TimeCaptions::allPausesMinus},
+    };
+    for (const auto &[id, caption] : captions)
+        setLiveText(m_w.action(QString::fromLatin1(id)), "caption",
+                    [step, caption = caption] { return timeCaptions(step).*caption; });
 }
 
 // ------------------------------------------------------------ undo, redo

@@ -19,6 +19,7 @@
 #include "ui/NoteListView.h"
 #include "ui/PadDrag.h"
 #include "ui/PlaybackCommands.h"
+#include "ui/SoundStatus.h"
 #include "ui/QtEventLoop.h"
 #include "ui/ToolStrip.h"
 #include "ui/ViewCommands.h"
@@ -176,12 +177,15 @@ void MainWindow::buildPad()
         m_ui.noteButtons[i] = b;
     }
 
-    m_ui.autoRecord = new QCheckBox(QStringLiteral("&Otomatik Kayıt Yap"), m_ui.pad);
+    m_ui.autoRecord = new QCheckBox(m_ui.pad);
+    setLiveText(m_ui.autoRecord, "text", [] { return tr("&Otomatik Kayıt Yap"); });
     m_ui.autoRecord->setObjectName(QStringLiteral("autoRecord"));
     m_ui.autoRecord->setGeometry(10, 53, 135, 17);
     m_ui.autoRecord->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
 
-    m_ui.statusButton = new QPushButton(QStringLiteral("Durum :"), m_ui.pad);
+    m_ui.statusButton = new QPushButton(m_ui.pad);
+    //: The status line's caption before anything has happened.
+    setStatusText([] { return tr("Durum :"); });
     m_ui.statusButton->setObjectName(QStringLiteral("statusButton"));
     m_ui.statusButton->setGeometry(10, 76, 175, 20);
     m_ui.statusButton->setFlat(true);
@@ -195,8 +199,9 @@ void MainWindow::buildPad()
     // notes, right-aligned against them: it covers no control, shows at the
     // start height, and takes no mouse input (the bare pad's clicks and hints
     // stay the pad's).
-    m_ui.soundIndicator = new QLabel(QStringLiteral("Ses yok"), m_ui.pad);
+    m_ui.soundIndicator = new QLabel(m_ui.pad);
     m_ui.soundIndicator->setObjectName(QStringLiteral("soundIndicator"));
+    setSoundIndicator([] { return soundIndicatorText(nullptr); });
     m_ui.soundIndicator->setGeometry(150, 56, 130, 14);
     m_ui.soundIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_ui.soundIndicator->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -222,8 +227,12 @@ void MainWindow::buildPad()
     m_ui.noteListView->setBackgroundColor(toQColor(13154717));
     m_ui.noteListView->setTextColor(toQColor(clWindowText));
 
-    m_ui.noteCountLabel = new QLabel(QStringLiteral("Toplam nota Sayısı :"), m_ui.pad);
+    m_ui.noteCountLabel = new QLabel(m_ui.pad);
     m_ui.noteCountLabel->setObjectName(QStringLiteral("noteCountLabel"));
+    // Before the first count the caption alone, as the window always showed it.
+    setLiveText(m_ui.noteCountLabel, "text", [] { return tr("Toplam nota Sayısı :"); });
+    // Sized to its text in either language; runs after the text is set again.
+    onLanguageChange(m_ui.noteCountLabel, [this] { m_ui.noteCountLabel->adjustSize(); });
     m_ui.noteCountLabel->move(8, 317);
     m_ui.noteCountLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
     {
@@ -262,10 +271,10 @@ void MainWindow::buildToolBar()
         m_ui.toolBar->setPalette(p);
     }
 
-    auto button = [this](const char *name, const QString &caption, int image, std::function<void()> run) {
+    auto button = [this](const char *name, const char *caption, int image, std::function<void()> run) {
         auto *b = new QToolButton(m_ui.toolBar);
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
+        setLiveText(b, "text", [caption] { return tr(caption); });
         b->setIcon(commandIcon(image));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
@@ -277,22 +286,23 @@ void MainWindow::buildToolBar()
         return b;
     };
     auto run = [this](const char *id) { return [this, id] { action(QString::fromLatin1(id))->execute(); }; };
-    m_ui.menuButton = button("menuButton", QString::fromUtf8("Menü"), 21, [this] {
+    m_ui.menuButton = button("menuButton", QT_TR_NOOP("Menü"), 21, [this] {
         ModalScope modal;
         m_commands->menu()->exec(m_ui.menuButton->mapToGlobal(QPoint(0, m_ui.menuButton->height())));
     });
     m_ui.toolBar->addSeparator();
-    m_ui.playButton = button("playButton", QString::fromUtf8("Çal"), 16, [this] { m_playback->play(); });
-    m_ui.stopButton = button("stopButton", QStringLiteral("Dur"), 19, [this] { m_playback->stopPlayback(); });
+    m_ui.playButton = button("playButton", QT_TR_NOOP("Çal"), 16, [this] { m_playback->play(); });
+    m_ui.stopButton = button("stopButton", QT_TR_NOOP("Dur"), 19, [this] { m_playback->stopPlayback(); });
     m_ui.toolBar->addSeparator();
-    m_ui.listButton = button("listButton", QStringLiteral("Liste"), 18, run("toggle-list"));
-    m_ui.listButton->setToolTip(QString::fromUtf8("Çalınan nota listesi"));
+    m_ui.listButton = button("listButton", QT_TR_NOOP("Liste"), 18, run("toggle-list"));
+    setLiveText(m_ui.listButton, "toolTip", [] { return tr("Çalınan nota listesi"); });
     m_ui.toolBar->addSeparator();
-    m_ui.newButton = button("newButton", QStringLiteral("Yeni"), 13, [this] { m_document->newList(); });
-    m_ui.openButton = button("openButton", QString::fromUtf8("Aç"), 14, run("open-list"));
-    m_ui.saveButton = button("saveButton", QStringLiteral("Kaydet"), 15, [this] { m_document->saveList(); });
+    m_ui.newButton = button("newButton", QT_TR_NOOP("Yeni"), 13, [this] { m_document->newList(); });
+    m_ui.openButton = button("openButton", QT_TR_NOOP("Aç"), 14, run("open-list"));
+    m_ui.saveButton = button("saveButton", QT_TR_NOOP("Kaydet"), 15, [this] { m_document->saveList(); });
     m_ui.toolBar->addSeparator();
-    m_ui.aboutButton = button("aboutButton", QStringLiteral("ZV"), 3, run("about"));
+    //: The about button's short caption, the program's initials.
+    m_ui.aboutButton = button("aboutButton", QT_TR_NOOP("ZV"), 3, run("about"));
     setToolVisible(m_ui.stopButton, false);
 }
 
@@ -354,9 +364,9 @@ void MainWindow::startUp()
         } else if (info.exists()) {
             openNamed(name);
         } else {
-            dialogs().messageBox(this, QStringLiteral("(") + name + QStringLiteral(")") +
-                                           QString::fromUtf8("Dosyası bulunamıyor..!"),
-                                 QString(), MsgButtons::Ok, MsgIcon::None);
+            //: A file named on the command line is missing; %1 is its name.
+            dialogs().messageBox(this, tr("(%1)Dosyası bulunamıyor..!").arg(name), QString(), MsgButtons::Ok,
+                                 MsgIcon::None);
         }
     }
     guarded([this] { emit settingsLoadRequested(); });
@@ -389,7 +399,7 @@ void MainWindow::firstShow()
     m_window.ProgramDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     m_window.ButtonBaseColor = m_ui.noteButtons[0]->faceColor();
     m_playback->resetButtonColors();
-    m_ui.stopButton->setText(QStringLiteral("DUR"));
+    setLiveText(m_ui.stopButton, "text", [] { return tr("DUR"); });
     m_state.FreeMode = true;
     static const struct { const char *name; quint16 key; } zoom[] = {
         {"scale-80", 16481}, {"scale-90", 16482}, {"scale-100", 16483}, {"scale-110", 16484},
@@ -409,8 +419,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     bool keepOpen = false;
     if (!m_state.FreeMode) {
         const MsgResult r = dialogs().messageBox(
-            this, QString::fromUtf8("Şu An Kayıt Modundasınız.\r\rÇıkmak istediğinizden emin misiniz?"),
-            QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+            this, tr("Şu An Kayıt Modundasınız.\r\rÇıkmak istediğinizden emin misiniz?"), tr("UYARI"),
+            MsgButtons::YesNo, MsgIcon::Warning);
         keepOpen = r != MsgResult::Yes;
     }
     m_state.FreeMode = true;
@@ -474,17 +484,20 @@ void MainWindow::setLanguage(Language language)
     m_window.Language = languageSetting(language);
     setInterfaceLanguage(language);
 }
-void MainWindow::setSoundIndicator(const QString &text) { m_ui.soundIndicator->setText(text); }
+void MainWindow::setSoundIndicator(std::function<QString()> make)
+{
+    setLiveText(m_ui.soundIndicator, "text", std::move(make));
+}
 
 void MainWindow::recountLabel()
 {
-    m_ui.noteCountLabel->setText(QString::fromUtf8("Toplam Nota Sayısı : ") + QString::number(m_notes->count()));
+    setLiveText(m_ui.noteCountLabel, "text", [this] { return tr("Toplam Nota Sayısı : %1").arg(m_notes->count()); });
     m_ui.noteCountLabel->adjustSize();
 }
 
 void MainWindow::showError(const QString &text, bool warningIcon)
 {
-    dialogs().messageBox(this, text, QStringLiteral("Hata"), MsgButtons::Ok,
+    dialogs().messageBox(this, text, tr("Hata"), MsgButtons::Ok,
                          warningIcon ? MsgIcon::Warning : MsgIcon::Error);
 }
 
@@ -499,9 +512,13 @@ void MainWindow::noteMouseEnter(int code)
     PadButton *b = m_ui.noteButtons[code];
     // The note's pitch as the tuning makes it, then its key: the stored
     // value and the key as the user's layout labels it.
-    const quint16 key = m_noteActions[code]->shortcut();
-    b->setToolTip(pitchText(m_window.NoteTuning, code) + QLatin1Char('\n') + QStringLiteral("Kısayol -> ")
-                  + QString::number(key) + QStringLiteral(" (") + shortcutText(key, keyLabels()) + QLatin1Char(')'));
+    setLiveText(b, "toolTip", [this, code] {
+        const quint16 key = m_noteActions[code]->shortcut();
+        //: A note button's hint: %1 the note's pitch, %2 the stored key value, %3 the key's name.
+        return tr("%1\nKısayol -> %2 (%3)")
+            .arg(pitchText(m_window.NoteTuning, code, interfaceLanguage() == Language::English),
+                 QString::number(key), shortcutText(key, keyLabels()));
+    });
     QFont f = b->font();
     f.setBold(true);
     f.setUnderline(true);

@@ -129,8 +129,9 @@ public:
     void setStatusText(std::function<QString()> make);
     // The interface's language, kept in the settings; every text follows at once.
     void setLanguage(Language language);
-    // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok").
-    void setSoundIndicator(const QString &text);
+    // The sound output's short state ("PipeWire · 11,5 ms", "Ses yok"),
+    // made again when the language changes.
+    void setSoundIndicator(std::function<QString()> make);
     void recountLabel();
     void toggleListPane();
     void setToolVisible(QToolButton *button, bool visible);

@@ -25,12 +25,17 @@
 namespace sev {
 
 namespace {
-const QString kRecording = QString::fromUtf8("Kayıt yapılıyor... DUR");
-const QString kFree = QString::fromUtf8("Serbest...(Kayıt Yok)");
-const QString kRecordingDone = QString::fromUtf8("Kayıt İşlemi Tamamlandı");
-const QString kStopped = QString::fromUtf8("İşlem Durduruldu...");
-const QString kPlaying = QString::fromUtf8("Notalar Çalınıyor...");
-const QString kPlayDone = QString::fromUtf8("İşlem Tamamlandı...");
+// The status texts, worded again whenever the language changes.
+std::function<QString()> status(const char *text)
+{
+    return [text] { return PlaybackCommands::tr(text); };
+}
+//: The status while notes are recorded; clicking the status stops it.
+const char *const kRecording = QT_TRANSLATE_NOOP("sev::PlaybackCommands", "Kayıt yapılıyor... DUR");
+const char *const kFree = QT_TRANSLATE_NOOP("sev::PlaybackCommands", "Serbest...(Kayıt Yok)");
+const char *const kRecordingDone = QT_TRANSLATE_NOOP("sev::PlaybackCommands", "Kayıt İşlemi Tamamlandı");
+const char *const kStopped = QT_TRANSLATE_NOOP("sev::PlaybackCommands", "İşlem Durduruldu...");
+const char *const kPlayDone = QT_TRANSLATE_NOOP("sev::PlaybackCommands", "İşlem Tamamlandı...");
 
 // Shortcut values (Ctrl 0x4000, Shift 0x2000 on the virtual-key code): the
 // function keys beside the playing keys Ctrl+F9..F11, which no note key and
@@ -80,7 +85,7 @@ void PlaybackCommands::pressNote(Action *action, PadButton *button)
     if (m_w.ui().pad->isEnabled() && button->isVisible())
         button->setFocus(Qt::OtherFocusReason);
     const bool recording = m_w.ui().autoRecord->isChecked();
-    m_w.setStatusText(recording ? kRecording : kFree);
+    m_w.setStatusText(status(recording ? kRecording : kFree));
     state.FreeMode = !recording;
     const int code = action->tag() - 1;
     button->setTextStyle(PadButton::TextStyle::Raised);
@@ -109,12 +114,12 @@ void PlaybackCommands::stopRecording()
 {
     AppState &state = m_w.state();
     if (!m_w.ui().autoRecord->isChecked()) {
-        m_w.setStatusText(kFree);
+        m_w.setStatusText(status(kFree));
         resetButtonStyles();
         state.FreeMode = true;
     } else if (!state.FreeMode) {
         state.FreeMode = true;
-        m_w.setStatusText(kRecordingDone);
+        m_w.setStatusText(status(kRecordingDone));
         resetButtonStyles();
     }
 }
@@ -128,7 +133,7 @@ void PlaybackCommands::autoRecordClicked()
 void PlaybackCommands::deactivated()
 {
     m_w.state().FreeMode = true;
-    m_w.setStatusText(kStopped);
+    m_w.setStatusText(status(kStopped));
 }
 
 bool PlaybackCommands::askToStopRecording()
@@ -138,9 +143,9 @@ bool PlaybackCommands::askToStopRecording()
     ModalScope modal;
     const MsgResult r = dialogs().messageBox(
         &m_w,
-        QString::fromUtf8("Şu An Kayıt Modundasınız.\r\rKayıt İşlemini Otomatik Durdurmak ve "
-                          "İşleme Devam Etmek İstiyormusunuz."),
-        QStringLiteral("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
+        tr("Şu An Kayıt Modundasınız.\r\rKayıt İşlemini Otomatik Durdurmak ve İşleme Devam Etmek "
+           "İstiyormusunuz."),
+        tr("UYARI"), MsgButtons::YesNo, MsgIcon::Warning);
     if (r != MsgResult::Yes)
         return false;
     stopRecording();
@@ -165,16 +170,17 @@ void PlaybackCommands::play()
     m_w.player().play(notes, *this);
 }
 
-QString PlaybackCommands::playingStatus() const
+std::function<QString()> PlaybackCommands::playingStatus() const
 {
     // The speed and the loop show while they differ from a plain playback.
     const int speed = m_w.player().speed();
-    if (speed == kNormalSpeed && !m_loopOn)
-        return kPlaying;
-    QString text = kPlaying + QStringLiteral(" (%") + QString::number(speed);
-    if (m_loopOn)
-        text += QString::fromUtf8(", Döngü");
-    return text + QLatin1Char(')');
+    const bool loop = m_loopOn;
+    return [speed, loop] {
+        if (speed == kNormalSpeed && !loop)
+            return tr("Notalar Çalınıyor...");
+        //: %1 is the playing speed in percent, shown as %100
+        return (loop ? tr("Notalar Çalınıyor... (%%1, Döngü)") : tr("Notalar Çalınıyor... (%%1)")).arg(speed);
+    };
 }
 
 void PlaybackCommands::stopPlayback()
@@ -236,7 +242,7 @@ void PlaybackCommands::leavePlaying()
 {
     showPlayingControls(false);
     resetButtonColors();
-    m_w.setStatusText(kPlayDone);
+    m_w.setStatusText(status(kPlayDone));
 }
 
 // ------------------------------------------------------------------ speed
@@ -316,11 +322,11 @@ bool PlaybackCommands::markableLine(qsizetype &k)
 {
     k = m_w.ui().noteListView->selectedIndex();
     if (m_w.notes().visibleCount() == 0) {
-        m_w.showError(QString::fromUtf8("Listede Hiçbir Nota Bulunamadı..."), true);
+        m_w.showError(tr("Listede Hiçbir Nota Bulunamadı..."), true);
         return false;
     }
     if (k < 0) {
-        m_w.showError(QString::fromUtf8("Seçili Nota Bulunamadı..."));
+        m_w.showError(tr("Seçili Nota Bulunamadı..."));
         return false;
     }
     return true;

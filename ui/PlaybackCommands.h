@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -63,7 +64,7 @@ private:
     void updateSpeedEntries();
     // The tool bar, the file buttons, the note keys and the list while playing or not.
     void showPlayingControls(bool playing);
-    QString playingStatus() const;
+    std::function<QString()> playingStatus() const;
     bool markableLine(qsizetype &k);
     void appendRecordedNote(int code, std::int64_t pause, const QString &caption, bool startsRun);
 

@@ -1,50 +1,78 @@
 #include "ui/SoundStatus.h"
 
+#include "ui/Language.h"
 #include "ui/MainWindow.h"
 
 namespace sev {
 
 namespace {
 
-QString delayText(Duration delay)
+QString delayText(double ms)
 {
-    // Turkish writes a decimal comma.
-    return QString::number(std::chrono::duration<double, std::milli>(delay).count(), 'f', 1)
-        .replace(QLatin1Char('.'), QLatin1Char(','));
+    // Turkish writes a decimal comma, English a point.
+    QString text = QString::number(ms, 'f', 1);
+    if (interfaceLanguage() == Language::Turkish)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+double delayMs(const AudioOutput &output)
+{
+    return std::chrono::duration<double, std::milli>(output.outputDelay()).count();
 }
 
 } // namespace
 
+std::function<QString()> soundStatusWords(AudioOutput::Event event, const AudioOutput &output)
+{
+    // What plays is read now; the words are chosen when shown.
+    const QString name = AudioOutput::displayName(output.backendName());
+    const double ms = delayMs(output);
+    return [event, name, ms]() -> QString {
+        switch (event) {
+        case AudioOutput::Event::Playing:
+            //: %1 the sound system (PipeWire, PulseAudio...), %2 the delay in milliseconds.
+            return SoundStatus::tr("Ses: %1, gecikme %2 ms").arg(name, delayText(ms));
+        case AudioOutput::Event::NoDevice:
+            return SoundStatus::tr("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
+        case AudioOutput::Event::Lost:
+            return SoundStatus::tr(
+                "Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
+        case AudioOutput::Event::Fallback:
+            return SoundStatus::tr("Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.");
+        }
+        return QString();
+    };
+}
+
 QString soundStatusText(AudioOutput::Event event, const AudioOutput &output)
 {
-    switch (event) {
-    case AudioOutput::Event::Playing:
-        return QStringLiteral("Ses: %1, gecikme %2 ms")
-            .arg(AudioOutput::displayName(output.backendName()), delayText(output.outputDelay()));
-    case AudioOutput::Event::NoDevice:
-        return QStringLiteral("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
-    case AudioOutput::Event::Lost:
-        return QStringLiteral("Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.");
-    case AudioOutput::Event::Fallback:
-        return QStringLiteral("Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.");
-    }
-    return QString();
+    return soundStatusWords(event, output)();
+}
+
+std::function<QString()> soundIndicatorWords(const AudioOutput *output)
+{
+    const std::string backend = output ? output->backendName() : std::string();
+    if (backend.empty() || !output->isOpen())
+        //: The sound corner when nothing plays the sound.
+        return [] { return SoundStatus::tr("Ses yok"); };
+    const QString name = AudioOutput::displayName(backend);
+    const double ms = delayMs(*output);
+    return [name, ms] { return QStringLiteral("%1 · %2 ms").arg(name, delayText(ms)); };
 }
 
 QString soundIndicatorText(const AudioOutput *output)
 {
-    const std::string backend = output ? output->backendName() : std::string();
-    if (backend.empty() || !output->isOpen())
-        return QStringLiteral("Ses yok");
-    return QStringLiteral("%1 · %2 ms").arg(AudioOutput::displayName(backend), delayText(output->outputDelay()));
+    return soundIndicatorWords(output)();
 }
 
 std::function<void(AudioOutput::Event, const AudioOutput &)> SoundStatus::callback()
 {
     return [this](AudioOutput::Event event, const AudioOutput &output) {
         // Worded here, on the output's thread, with what plays right now.
-        const QString text = soundStatusText(event, output);
-        QMetaObject::invokeMethod(this, [this, text, event] { show(text, event); }, Qt::QueuedConnection);
+        auto text = soundStatusWords(event, output);
+        QMetaObject::invokeMethod(
+            this, [this, text = std::move(text), event] { show(text, event); }, Qt::QueuedConnection);
     };
 }
 
@@ -54,13 +82,13 @@ void SoundStatus::attach(MainWindow *window, const AudioOutput *output)
     m_output = output;
     if (!m_window)
         return;
-    m_window->setSoundIndicator(soundIndicatorText(m_output));
-    if (!m_unshown.isEmpty())
+    m_window->setSoundIndicator(soundIndicatorWords(m_output));
+    if (m_unshown)
         m_window->setStatusText(m_unshown);
-    m_unshown.clear();
+    m_unshown = nullptr;
 }
 
-void SoundStatus::show(const QString &text, AudioOutput::Event event)
+void SoundStatus::show(const std::function<QString()> &text, AudioOutput::Event event)
 {
     using Event = AudioOutput::Event;
     const bool playing = event == Event::Playing;
@@ -73,7 +101,7 @@ void SoundStatus::show(const QString &text, AudioOutput::Event event)
         return;
     }
     if (m_output)
-        m_window->setSoundIndicator(soundIndicatorText(m_output));
+        m_window->setSoundIndicator(soundIndicatorWords(m_output));
     if (say)
         m_window->setStatusText(text);
 }

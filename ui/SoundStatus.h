@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace sev {
 
 class MainWindow;
@@ -16,9 +18,13 @@ class MainWindow;
 // gecikme 11,5 ms", "Ses aygıtı kayboldu: ..."). Reads what plays and its
 // delay from `output`: safe from any thread.
 QString soundStatusText(AudioOutput::Event event, const AudioOutput &output);
+// The same, read from `output` now and worded in the interface's language
+// each time it is called (for a status that follows a change of language).
+std::function<QString()> soundStatusWords(AudioOutput::Event event, const AudioOutput &output);
 // A short text of what plays, for a corner of the window: the backend and the
 // delay in use ("PipeWire · 11,5 ms"), or "Ses yok" (also for no output).
 QString soundIndicatorText(const AudioOutput *output);
+std::function<QString()> soundIndicatorWords(const AudioOutput *output);
 
 class SoundStatus : public QObject {
     Q_OBJECT
@@ -30,12 +36,12 @@ public:
     void attach(MainWindow *window, const AudioOutput *output);
 
 private:
-    void show(const QString &text, AudioOutput::Event event);
+    void show(const std::function<QString()> &text, AudioOutput::Event event);
 
     QPointer<MainWindow> m_window;
     const AudioOutput *m_output = nullptr;
     bool m_hadProblem = false;
-    QString m_unshown;   // said before the window was there
+    std::function<QString()> m_unshown;   // said before the window was there
 };
 
 } // namespace sev

@@ -53,13 +53,12 @@ void addWindowCommands(CommandMap &commands)
     add("colour-defaults", QT_TRANSLATE_NOOP("sev::Menu", "Varsayılan Renk Ayarları"), "Renk_Ayarlari");
 
     add("window-height", QT_TRANSLATE_NOOP("sev::Menu", "Form B/K"), "Goruntu");
-    add("scale-80", QT_TRANSLATE_NOOP("sev::Menu", "%80"), "Goruntu");
-    add("scale-90", QT_TRANSLATE_NOOP("sev::Menu", "%90"), "Goruntu");
-    add("scale-100", QT_TRANSLATE_NOOP("sev::Menu", "%100"), "Goruntu");
-    add("scale-110", QT_TRANSLATE_NOOP("sev::Menu", "%110"), "Goruntu");
-    add("scale-125", QT_TRANSLATE_NOOP("sev::Menu", "%125"), "Goruntu");
-    add("scale-150", QT_TRANSLATE_NOOP("sev::Menu", "%150"), "Goruntu");
-    add("scale-200", QT_TRANSLATE_NOOP("sev::Menu", "%200"), "Goruntu");
+    // A percentage is written "%80" in Turkish and "80%" in English.
+    for (const int percent : {80, 90, 100, 110, 125, 150, 200}) {
+        Action *a = commands.add(QByteArray("scale-" + QByteArray::number(percent)).constData(),
+                                 percentText(percent), "Goruntu");
+        setLiveText(a, "caption", [percent] { return percentText(percent); });
+    }
 }
 
 void buildWindowMenu(MainWindow &w)

@@ -9,6 +9,39 @@
     </message>
 </context>
 <context>
+    <name>sev::ChangePanel</name>
+    <message>
+        <source>NOTA DEĞİŞTİR</source>
+        <translation>CHANGE NOTE</translation>
+    </message>
+    <message>
+        <source>Değişecek Nota:</source>
+        <translation>Note to change:</translation>
+    </message>
+    <message>
+        <source>Yeni Nota</source>
+        <translation>New note</translation>
+    </message>
+    <message>
+        <source>Di&amp;nle</source>
+        <extracomment>Plays the note that is to be changed; the two listen buttons differ in their accelerator.</extracomment>
+        <translation>&amp;Listen</translation>
+    </message>
+    <message>
+        <source>Dinl&amp;e</source>
+        <extracomment>Plays the note chosen to replace it.</extracomment>
+        <translation>Li&amp;sten</translation>
+    </message>
+    <message>
+        <source>&amp;DEĞİŞTİR</source>
+        <translation>C&amp;HANGE</translation>
+    </message>
+    <message>
+        <source>&amp;VAZGEÇ</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>sev::CommandLine</name>
     <message>
         <source>Kullanım: sevrinto [DOSYA]
@@ -81,6 +114,102 @@ no half-written file is left behind).
     <message>
         <source>bilinmeyen seçenek &quot;%1&quot; (bkz. sevrinto --help)</source>
         <translation>unknown option &quot;%1&quot; (see sevrinto --help)</translation>
+    </message>
+</context>
+<context>
+    <name>sev::DocumentCommands</name>
+    <message>
+        <source>Sevrinto Nota Listesi (*.Znl *.znl)</source>
+        <translation>Sevrinto Note List (*.Znl *.znl)</translation>
+    </message>
+    <message>
+        <source>MIDI Dosyası (*.mid *.midi)</source>
+        <translation>MIDI File (*.mid *.midi)</translation>
+    </message>
+    <message>
+        <source>MusicXML Dosyası (*.musicxml *.xml *.mxl)</source>
+        <translation>MusicXML File (*.musicxml *.xml *.mxl)</translation>
+    </message>
+    <message>
+        <source>WAV Ses Dosyası (*.wav);;FLAC Ses Dosyası (*.flac)</source>
+        <translation>WAV Sound File (*.wav);;FLAC Sound File (*.flac)</translation>
+    </message>
+    <message>
+        <source>Metin Belgesi (*.txt)</source>
+        <translation>Text Document (*.txt)</translation>
+    </message>
+    <message>
+        <source>Listede Değiştirilecek Nota Bulunamadı...</source>
+        <translation>There is no note in the list to change...</translation>
+    </message>
+    <message>
+        <source>%1 Açıldı... Taşınan Nota: %2</source>
+        <extracomment>%1 is the file&apos;s kind (MIDI, MusicXML), %2 how many notes moved to the nearest note of the pad.</extracomment>
+        <translation>%1 opened... Notes moved: %2</translation>
+    </message>
+    <message>
+        <source>Listedeki Notalar Temizlenecek. Devam mı?</source>
+        <translation>The notes in the list will be cleared. Go on?</translation>
+    </message>
+    <message>
+        <source>Yeni</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Aç</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Notada birden çok bölüm var. Hangisi açılsın?</source>
+        <translation>The score has more than one part. Which one should open?</translation>
+    </message>
+    <message>
+        <source>Ezgi sazın perdelerine uyduruldu:<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Uydurulan akort (ahenk ve perdeler) alınsın mı? Hayır derseniz her nota bugünkü akortta en yakın notaya taşınır.</source>
+        <translation>The tune was fitted to the saz&apos;s frets:<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Take the fitted tuning (ahenk and frets)? If you say no, every note moves to the nearest note of the current tuning.</translation>
+    </message>
+    <message>
+        <source>UYARI</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Ses Dosyası Olarak Kaydet</source>
+        <translation>Save as Sound File</translation>
+    </message>
+    <message>
+        <source>MIDI Olarak Kaydet</source>
+        <translation>Save as MIDI</translation>
+    </message>
+    <message>
+        <source>MIDI Dosyası (*.mid)</source>
+        <translation>MIDI File (*.mid)</translation>
+    </message>
+    <message>
+        <source>Nota Göründüğü Gibi Kaydet</source>
+        <translation>Save Notes as Shown</translation>
+    </message>
+    <message>
+        <source>Seçili Nota Bulunamadı...</source>
+        <translation>No note is selected...</translation>
+    </message>
+    <message>
+        <source>Listede Hiçbir Nota Bulunamadı...</source>
+        <translation>There are no notes in the list...</translation>
+    </message>
+    <message>
+        <source>Silinecek Notayı Seçmelisiniz...</source>
+        <translation>Select the note to delete...</translation>
+    </message>
+    <message>
+        <source>SABİT DEĞİŞİMİ</source>
+        <translation>TIME STEP</translation>
+    </message>
+    <message>
+        <source>Sabit Artırma-Azaltma Sayısını 1 - 1000 Arası Giriniz.</source>
+        <translation>Enter the step to add or take away, from 1 to 1000.</translation>
     </message>
 </context>
 <context>
@@ -342,6 +471,91 @@ are in use.</translation>
     </message>
 </context>
 <context>
+    <name>sev::MainWindow</name>
+    <message>
+        <source>&amp;Otomatik Kayıt Yap</source>
+        <translation>&amp;Auto Record</translation>
+    </message>
+    <message>
+        <source>Durum :</source>
+        <extracomment>The status line&apos;s caption before anything has happened.</extracomment>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Toplam nota Sayısı :</source>
+        <translation>Total notes:</translation>
+    </message>
+    <message>
+        <source>Menü</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Çal</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Dur</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Çalınan nota listesi</source>
+        <translation>List of the played notes</translation>
+    </message>
+    <message>
+        <source>Yeni</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Aç</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Kaydet</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ZV</source>
+        <extracomment>The about button&apos;s short caption, the program&apos;s initials.</extracomment>
+        <translation>ZV</translation>
+    </message>
+    <message>
+        <source>(%1)Dosyası bulunamıyor..!</source>
+        <extracomment>A file named on the command line is missing; %1 is its name.</extracomment>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>DUR</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Şu An Kayıt Modundasınız.<byte value="xd"/><byte value="xd"/>Çıkmak istediğinizden emin misiniz?</source>
+        <translation>You are recording.<byte value="xd"/><byte value="xd"/>Do you really want to quit?</translation>
+    </message>
+    <message>
+        <source>UYARI</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>Toplam Nota Sayısı : %1</source>
+        <translation>Total notes: %1</translation>
+    </message>
+    <message>
+        <source>Hata</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1
+Kısayol -&gt; %2 (%3)</source>
+        <extracomment>A note button&apos;s hint: %1 the note&apos;s pitch, %2 the stored key value, %3 the key&apos;s name.</extracomment>
+        <translation>%1
+Shortcut -&gt; %2 (%3)</translation>
+    </message>
+</context>
+<context>
     <name>sev::Menu</name>
     <message>
         <source>%%1</source>
@@ -544,34 +758,6 @@ are in use.</translation>
         <translation>Window Taller / Shorter</translation>
     </message>
     <message>
-        <source>%80</source>
-        <translation>80%</translation>
-    </message>
-    <message>
-        <source>%90</source>
-        <translation>90%</translation>
-    </message>
-    <message>
-        <source>%100</source>
-        <translation>100%</translation>
-    </message>
-    <message>
-        <source>%110</source>
-        <translation>110%</translation>
-    </message>
-    <message>
-        <source>%125</source>
-        <translation>125%</translation>
-    </message>
-    <message>
-        <source>%150</source>
-        <translation>150%</translation>
-    </message>
-    <message>
-        <source>%200</source>
-        <translation>200%</translation>
-    </message>
-    <message>
         <source>Dosya Türü Tanıt (*.znl)</source>
         <translation>Register the File Type (*.znl)</translation>
     </message>
@@ -756,6 +942,59 @@ are in use.</translation>
     <message>
         <source>&quot;%1&quot; partisyonu eksik.</source>
         <translation>Its score &quot;%1&quot; is missing.</translation>
+    </message>
+</context>
+<context>
+    <name>sev::PlaybackCommands</name>
+    <message>
+        <source>Kayıt yapılıyor... DUR</source>
+        <extracomment>The status while notes are recorded; clicking the status stops it.</extracomment>
+        <translation>Recording... STOP</translation>
+    </message>
+    <message>
+        <source>Serbest...(Kayıt Yok)</source>
+        <translation>Free play (not recording)</translation>
+    </message>
+    <message>
+        <source>Kayıt İşlemi Tamamlandı</source>
+        <translation>Recording finished</translation>
+    </message>
+    <message>
+        <source>İşlem Durduruldu...</source>
+        <translation>Stopped...</translation>
+    </message>
+    <message>
+        <source>İşlem Tamamlandı...</source>
+        <translation>Done...</translation>
+    </message>
+    <message>
+        <source>Şu An Kayıt Modundasınız.<byte value="xd"/><byte value="xd"/>Kayıt İşlemini Otomatik Durdurmak ve İşleme Devam Etmek İstiyormusunuz.</source>
+        <translation>You are recording.<byte value="xd"/><byte value="xd"/>Stop the recording and go on?</translation>
+    </message>
+    <message>
+        <source>UYARI</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>Notalar Çalınıyor...</source>
+        <translation>Playing the notes...</translation>
+    </message>
+    <message>
+        <source>Notalar Çalınıyor... (%%1, Döngü)</source>
+        <extracomment>%1 is the playing speed in percent, shown as %100</extracomment>
+        <translation>Playing the notes... (%1%, loop)</translation>
+    </message>
+    <message>
+        <source>Notalar Çalınıyor... (%%1)</source>
+        <translation>Playing the notes... (%1%)</translation>
+    </message>
+    <message>
+        <source>Listede Hiçbir Nota Bulunamadı...</source>
+        <translation>There are no notes in the list...</translation>
+    </message>
+    <message>
+        <source>Seçili Nota Bulunamadı...</source>
+        <translation>No note is selected...</translation>
     </message>
 </context>
 <context>
@@ -981,6 +1220,50 @@ You can type the address into your browser yourself.</translation>
     </message>
 </context>
 <context>
+    <name>sev::SoundStatus</name>
+    <message>
+        <source>Ses: %1, gecikme %2 ms</source>
+        <extracomment>%1 the sound system (PipeWire, PulseAudio...), %2 the delay in milliseconds.</extracomment>
+        <translation>Sound: %1, delay %2 ms</translation>
+    </message>
+    <message>
+        <source>Ses aygıtı bulunamadı: program sessiz çalışıyor.</source>
+        <translation>No sound device found: the program runs silent.</translation>
+    </message>
+    <message>
+        <source>Ses aygıtı kayboldu: program sessiz çalışıyor, aygıt dönünce ses kendiliğinden gelir.</source>
+        <translation>The sound device was lost: the program runs silent, and the sound comes back by itself with the device.</translation>
+    </message>
+    <message>
+        <source>Seçilen ses aygıtı açılamadı: varsayılan aygıt çalıyor.</source>
+        <translation>The chosen sound device could not be opened: the default device plays.</translation>
+    </message>
+    <message>
+        <source>Ses yok</source>
+        <extracomment>The sound corner when nothing plays the sound.</extracomment>
+        <translation>No sound</translation>
+    </message>
+</context>
+<context>
+    <name>sev::TimeCaptions</name>
+    <message>
+        <source>Zaman + %1</source>
+        <translation>Time + %1</translation>
+    </message>
+    <message>
+        <source>Zaman - %1</source>
+        <translation>Time - %1</translation>
+    </message>
+    <message>
+        <source>Tüm Nota  + %1</source>
+        <translation>All notes + %1</translation>
+    </message>
+    <message>
+        <source>Tüm Nota  - %1</source>
+        <translation>All notes - %1</translation>
+    </message>
+</context>
+<context>
     <name>sev::TuneFit</name>
     <message>
         <source>TURKISH_CASE_ENDINGS</source>
@@ -1003,6 +1286,21 @@ You can type the address into your browser yourself.</translation>
     <message>
         <source>%1 koma</source>
         <translation>%1 comma</translation>
+    </message>
+</context>
+<context>
+    <name>sev::Tuning</name>
+    <message>
+        <source>%1 koma bemol</source>
+        <translation>%1 koma flat</translation>
+    </message>
+    <message>
+        <source>%1 koma diyez</source>
+        <translation>%1 koma sharp</translation>
+    </message>
+    <message>
+        <source>%1 sent</source>
+        <translation>%1 cents</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1410,14 @@ You can type the address into your browser yourself.</translation>
     <message>
         <source>%1 klasörü oluşturulamadı</source>
         <translation>The folder %1 could not be created</translation>
+    </message>
+</context>
+<context>
+    <name>sev::VirtualKeys</name>
+    <message>
+        <source>Yok</source>
+        <extracomment>No key is set for the command.</extracomment>
+        <translation>None</translation>
     </message>
 </context>
 <context>

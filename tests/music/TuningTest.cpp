@@ -152,6 +152,34 @@ TEST(Tuning, HoverHintNamesThePitch)
     EXPECT_EQ(pitchText(t, 5), QStringLiteral("LA, 196.0 Hz"));
 }
 
+TEST(Tuning, LetterNameAndOctaveOfASoundingPitch)
+{
+    const std::pair<double, const char *> cases[] = {
+        {440.0, "A4"},         {220.0, "A3"},         {261.6256, "C4"},      {233.0819, "A#3"},
+        {246.9417, "B3"},      {240.6, "B3 -45\u00A2"}, {449.0, "A4 +35\u00A2"}, {16.3516, "C0"},
+        {15.4339, "B-1"},      {4186.009, "C8"},      {452.893, "A#4 -50\u00A2"}, {0.0, ""},
+    };
+    for (const auto &[hz, text] : cases)
+        EXPECT_EQ(letterPitchText(hz), QString::fromUtf8(text)) << hz;
+}
+
+TEST(Tuning, HoverHintWithTheLetterNameOfTheSoundingPitch)
+{
+    Tuning t = ussakTuning();
+    t.offsets[2] = komasToCents(1, 3.5);
+    const std::pair<int, const char *> cases[] = {
+        {6, "Sİ (B3 -45\u00A2), 2 koma bemol, 240.6 Hz"},
+        {5, "LA (A3), 220.0 Hz"},
+        {2, "Mİ (E3 +26\u00A2), 1 koma diyez, +3.50 sent, 167.3 Hz"},
+        {13, "BİTİŞ"},
+    };
+    for (const auto &[code, text] : cases)
+        EXPECT_EQ(pitchText(t, code, true), QString::fromUtf8(text)) << code;
+    // The ahenk moves the sounding pitch, and the letter with it.
+    t.ahenk = -200.0;
+    EXPECT_EQ(pitchText(t, 5, true), QStringLiteral("LA (G3), 196.0 Hz"));
+}
+
 TEST(TunedSounds, EveryNoteSoundsAtItsTunedPitchInTheRender)
 {
     const SoundBank &bank = SoundBank::instance();

@@ -89,6 +89,10 @@ inline bool hasTurkishLetters(QString text)
         text.remove(QString::fromUtf8(n));
     for (const char *n : usulNames)
         text.remove(QString::fromUtf8(n));
+    // The language menu names each language in its own words, so that a
+    // user who cannot read the other finds it.
+    if (text == QString::fromUtf8("Türkçe"))
+        return false;
     static const QString turkish = QString::fromUtf8("çğıİöşüÇĞÖŞÜ");
     for (QChar c : text)
         if (turkish.contains(c))

@@ -39,14 +39,15 @@ QList<Message> readTs(const QString &path)
                 context = xml.readElementText();
             else if (xml.name() == QLatin1String("message"))
                 m = Message{context, {}, {}, false};
+            // A control character (the \r of a message box) is a <byte> inside the text.
             else if (xml.name() == QLatin1String("source"))
-                m.source = xml.readElementText();
+                m.source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             else if (xml.name() == QLatin1String("translation")) {
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
                 // Texts the code no longer has are not asked for.
                 skip = type == QLatin1String("vanished") || type == QLatin1String("obsolete");
                 m.finished = type.isEmpty();
-                m.translation = xml.readElementText();
+                m.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             if (!skip)
