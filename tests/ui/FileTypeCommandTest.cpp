@@ -82,7 +82,7 @@ TEST_F(FileTypeCommand, CompletionMessageOnlyAfterEverythingWasWritten)
     // The desktop calls the type by the program's name; the old class name
     // stays only in identifiers.
     EXPECT_TRUE(sevtest::readAll(homes.data() + QStringLiteral("/mime/packages/sevrinto-zezoverur.xml"))
-                    .contains("<comment>Sevrinto Nota Listesi</comment>"));
+                    .contains("<comment xml:lang=\"tr\">Sevrinto nota listesi</comment>"));
 }
 
 TEST_F(FileTypeCommand, FailureIsAnErrorBoxNamingWhatWasNotWritten)
