@@ -57,7 +57,11 @@ QTranslator *loadTranslator(const QString &name, const QString &folder)
 
 Language languageForLocale(const QLocale &locale)
 {
-    return locale.language() == QLocale::Turkish ? Language::Turkish : Language::English;
+    // The languages the user reads (LANGUAGE, else the messages' locale),
+    // not the one numbers are written in.
+    const QStringList languages = locale.uiLanguages();
+    const QString first = languages.isEmpty() ? locale.name() : languages.first();
+    return first.startsWith(QLatin1String("tr")) ? Language::Turkish : Language::English;
 }
 
 std::optional<Language> languageFromSetting(const QString &value)

@@ -15,7 +15,8 @@ namespace sev {
 
 enum class Language { Turkish, English };
 
-// Turkish for a Turkish locale, English for any other.
+// Turkish when the locale's first interface language is Turkish (for the
+// system: LANGUAGE, else LC_ALL, LC_MESSAGES, LANG), English for any other.
 Language languageForLocale(const QLocale &locale);
 // The stored value `Dil`: "tr" or "en"; anything else is no choice.
 std::optional<Language> languageFromSetting(const QString &value);

@@ -187,7 +187,9 @@ void MainWindow::buildPad()
     //: The status line's caption before anything has happened.
     setStatusText([] { return tr("Durum :"); });
     m_ui.statusButton->setObjectName(QStringLiteral("statusButton"));
-    m_ui.statusButton->setGeometry(10, 76, 175, 20);
+    // As wide as the pad's free row allows (to the second row of notes): the
+    // longer status texts, in either language, show whole.
+    m_ui.statusButton->setGeometry(10, 76, 270, 20);
     m_ui.statusButton->setFlat(true);
     m_ui.statusButton->setFont(pixelFont(QStringLiteral("Arial"), 11, true));
     m_ui.statusButton->setFocusPolicy(Qt::NoFocus);

@@ -284,7 +284,7 @@ bool WaylandRun::start(const QStringList &arguments, QString *why, int warmupMs)
     for (const QString &k : env.keys())
         if (k.startsWith(QLatin1String("QT_")) || k.startsWith(QLatin1String("SDL_")) || k.startsWith(QLatin1String("XDG_")))
             env.remove(k);
-    for (const char *k : {"DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE"})
+    for (const char *k : {"DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"})
         env.remove(QString::fromLatin1(k));
     // Nothing tells the program which platform to take but the session.
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_sway.socket());
@@ -295,6 +295,8 @@ bool WaylandRun::start(const QStringList &arguments, QString *why, int warmupMs)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), user.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The user reads Turkish (the program's texts the tests look for).
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("tr"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
     env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), m_stream);
     QFile::remove(m_stream);

@@ -225,7 +225,7 @@ bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
     for (const QString &k : m_env.keys())
         if (k.startsWith(QLatin1String("QT_")) || k.startsWith(QLatin1String("SDL_")) || k.startsWith(QLatin1String("XDG_")))
             m_env.remove(k);
-    for (const char *k : {"XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE"})
+    for (const char *k : {"XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"})
         m_env.remove(QString::fromLatin1(k));
     m_env.insert(QStringLiteral("DISPLAY"), m_x.display());
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -235,6 +235,8 @@ bool ProgramRun::start(const QStringList &arguments, QString *why, int warmupMs)
     m_env.insert(QStringLiteral("XDG_CACHE_HOME"), user.filePath(QStringLiteral("cache")));
     m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.filePath(QStringLiteral("runtime")));
     m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The user reads Turkish (the program's texts the tests look for).
+    m_env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("tr"));
     m_env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
     m_env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), m_stream);
     QFile::remove(m_stream);
