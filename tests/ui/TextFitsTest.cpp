@@ -13,6 +13,7 @@
 #include "ui/AboutBox.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpWindow.h"
+#include "ui/Language.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
 
@@ -62,7 +63,7 @@ QString checkWindow(QWidget *w)
     return faults.isEmpty() ? QString() : describe(w) + QStringLiteral(": ") + faults;
 }
 
-class TextFits : public ::testing::TestWithParam<std::tuple<int, bool>> {
+class TextFits : public ::testing::TestWithParam<std::tuple<int, bool, Language>> {
 protected:
     void SetUp() override
     {
@@ -73,6 +74,7 @@ protected:
         substituteFonts();
         if (withLook())
             applyLook(*qApp);
+        setInterfaceLanguage(language());
         Program::Options o;
         o.sound = &sink;
         o.keyFilePath = scratchDir() + QStringLiteral("/Tuslar.ini");
@@ -91,9 +93,11 @@ protected:
         program.reset();
         setDialogs(nullptr);
         qApp->setStyleSheet(QString());
+        setInterfaceLanguage(Language::Turkish);
     }
     int scale() const { return std::get<0>(GetParam()); }
     bool withLook() const { return std::get<1>(GetParam()); }
+    Language language() const { return std::get<2>(GetParam()); }
     RecordingSink sink;
     std::unique_ptr<Program> program;
 };
@@ -122,11 +126,15 @@ TEST_P(TextFits, EveryWindowAndDialogShowsItsTextsWhole)
         faults << checkModal([&] { f.runMenuCommand(QString::fromLatin1(command)); });
     }
     faults.removeAll(QString());
-    EXPECT_TRUE(faults.isEmpty()) << "at " << scale() << " %" << (withLook() ? "" : " without the look") << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << "at " << scale() << " %" << (withLook() ? "" : " without the look")
+                                   << (language() == Language::English ? " in English" : "") << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewScales, TextFits, ::testing::Combine(::testing::Values(100, 200), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(ViewScales, TextFits,
+                         ::testing::Combine(::testing::Values(100, 200), ::testing::Bool(),
+                                            ::testing::Values(Language::Turkish, Language::English)),
                          [](const auto &info) {
                              return "Scale" + std::to_string(std::get<0>(info.param))
-                                    + (std::get<1>(info.param) ? "" : "WithoutLook");
+                                    + (std::get<1>(info.param) ? "" : "WithoutLook")
+                                    + (std::get<2>(info.param) == Language::English ? "English" : "Turkish");
                          });
