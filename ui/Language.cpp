@@ -91,6 +91,14 @@ Language interfaceLanguage()
     return LanguageNotice::instance().language;
 }
 
+QString decimalText(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (interfaceLanguage() == Language::Turkish)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
 bool setInterfaceLanguage(Language language)
 {
     LanguageNotice &notice = LanguageNotice::instance();

@@ -25,6 +25,9 @@ QString languageSetting(Language language);
 Language chosenLanguage(const QString &setting);
 
 Language interfaceLanguage();
+// A number with `decimals` places and the interface language's decimal mark
+// ("11,5" in Turkish, "11.5" in English).
+QString decimalText(double value, int decimals);
 // Installs the translations of `language` (the program's own and Qt's, so
 // the standard dialogs and buttons follow) and sets every live text again.
 // Needs a QCoreApplication. False when a translation it needs is missing

@@ -5,7 +5,6 @@
 #include "ui/Language.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <array>
 #include <cmath>
@@ -80,8 +79,7 @@ QString durationText(Duration d)
     const double seconds = std::chrono::duration<double>(d).count();
     if (seconds < 60.0) {
         // The decimal mark is the language's: "1,5 sn", "1.5 s".
-        const QLocale numbers(interfaceLanguage() == Language::Turkish ? QLocale::Turkish : QLocale::English);
-        return Words::tr("%1 sn").arg(numbers.toString(seconds, 'f', 1));
+        return Words::tr("%1 sn").arg(decimalText(seconds, 1));
     }
     const long long whole = std::llround(seconds);
     return Words::tr("%1 dk %2 sn").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));

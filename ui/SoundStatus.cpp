@@ -7,15 +7,6 @@ namespace sev {
 
 namespace {
 
-QString delayText(double ms)
-{
-    // Turkish writes a decimal comma, English a point.
-    QString text = QString::number(ms, 'f', 1);
-    if (interfaceLanguage() == Language::Turkish)
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
 double delayMs(const AudioOutput &output)
 {
     return std::chrono::duration<double, std::milli>(output.outputDelay()).count();
@@ -32,7 +23,7 @@ std::function<QString()> soundStatusWords(AudioOutput::Event event, const AudioO
         switch (event) {
         case AudioOutput::Event::Playing:
             //: %1 the sound system (PipeWire, PulseAudio...), %2 the delay in milliseconds.
-            return SoundStatus::tr("Ses: %1, gecikme %2 ms").arg(name, delayText(ms));
+            return SoundStatus::tr("Ses: %1, gecikme %2 ms").arg(name, decimalText(ms, 1));
         case AudioOutput::Event::NoDevice:
             return SoundStatus::tr("Ses aygıtı bulunamadı: program sessiz çalışıyor.");
         case AudioOutput::Event::Lost:
@@ -58,7 +49,7 @@ std::function<QString()> soundIndicatorWords(const AudioOutput *output)
         return [] { return SoundStatus::tr("Ses yok"); };
     const QString name = AudioOutput::displayName(backend);
     const double ms = delayMs(*output);
-    return [name, ms] { return QStringLiteral("%1 · %2 ms").arg(name, delayText(ms)); };
+    return [name, ms] { return QStringLiteral("%1 · %2 ms").arg(name, decimalText(ms, 1)); };
 }
 
 QString soundIndicatorText(const AudioOutput *output)
