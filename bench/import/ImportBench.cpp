@@ -9,7 +9,9 @@
 //   pauses   whether every pause is within 1 ms of the score's, the
 //            score's times worked out here from its durations and tempo
 //            marks, not by the reader (scores with repeats and MIDI files
-//            are checked against their note-on times only);
+//            are checked against their note-on times only: every line
+//            on a note of the file, every note of the file on a line or
+//            in a chord with one, else "missed");
 // then the share of tunes with at least 95 % kept and the median.
 //   sevrinto_import_bench FOLDER [--verbose]
 #include "base/Error.h"
@@ -37,6 +39,10 @@
 using namespace sev;
 
 namespace {
+
+// Notes of a MIDI file that start within this long of one another while the
+// first still sounds are one chord (the reader's rule).
+constexpr std::int64_t ChordWindowMs = 30;
 
 // The onsets a score's durations and tempo marks give, in milliseconds from
 // the start, worked out without the program's reader: the first part, every
@@ -164,6 +170,7 @@ struct Result {
     std::optional<bool> pausesExact; // nullopt: not read
     bool pausesAgainstScore = false;
     int badPauses = 0;
+    int missed = 0; // a MIDI file's onsets that start no line
     QString fit;
 };
 
@@ -241,14 +248,21 @@ int main(int argc, char **argv)
                     if (std::llabs(expected[i] - lineOnsets[i]) > 1)
                         ++res.badPauses;
             } else {
-                // Every line starts on a note of the file.
+                // Every line starts on a note of the file, and every note of
+                // the file starts a line or sounds within a chord's 30 ms of
+                // one (a note left out would not show otherwise).
                 for (std::int64_t t : lineOnsets) {
                     const auto it = std::lower_bound(expected.begin(), expected.end(), t - 1);
                     if (it == expected.end() || *it > t + 1)
                         ++res.badPauses;
                 }
+                for (std::int64_t t : expected) {
+                    const auto it = std::upper_bound(lineOnsets.begin(), lineOnsets.end(), t + 1);
+                    if (it == lineOnsets.begin() || t - *std::prev(it) > ChordWindowMs)
+                        ++res.missed;
+                }
             }
-            res.pausesExact = res.badPauses == 0;
+            res.pausesExact = res.badPauses == 0 && res.missed == 0;
             if (verbose) {
                 std::printf("  transposition candidates for %s:\n", qPrintable(file));
                 std::map<long, int> hist;
@@ -263,9 +277,10 @@ int main(int argc, char **argv)
             continue;
         }
         std::printf("%-60s %6d %6d %6.1f%% %-12s %s\n", qPrintable(res.name.left(60)), res.notes, res.kept, share(res),
-                    res.pausesExact.value_or(false)
-                        ? (res.pausesAgainstScore ? "exact" : "on notes")
-                        : qPrintable(QStringLiteral("%1 off").arg(res.badPauses)),
+                    qPrintable(res.badPauses ? QStringLiteral("%1 off").arg(res.badPauses)
+                               : res.missed      ? QStringLiteral("%1 missed").arg(res.missed)
+                               : res.pausesAgainstScore ? QStringLiteral("exact")
+                                                        : QStringLiteral("on notes")),
                     qPrintable(res.fit));
         results.push_back(res);
     }
