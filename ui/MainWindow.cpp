@@ -1,4 +1,5 @@
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 
 #include "base/Version.h"
 #include "document/EditHistory.h"
@@ -183,7 +184,7 @@ void MainWindow::buildPad()
     m_ui.autoRecord->setGeometry(10, 53, 135, 17);
     m_ui.autoRecord->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
 
-    m_ui.statusButton = new QPushButton(m_ui.pad);
+    m_ui.statusButton = new StatusLine(m_ui.pad);
     //: The status line's caption before anything has happened.
     setStatusText([] { return tr("Durum :"); });
     m_ui.statusButton->setObjectName(QStringLiteral("statusButton"));
@@ -470,15 +471,15 @@ void MainWindow::moveEvent(QMoveEvent *event)
 
 // ----------------------------------------------------- status, list, notes
 
-QString MainWindow::statusText() const { return m_ui.statusButton->text(); }
+QString MainWindow::statusText() const { return m_ui.statusButton->fullText(); }
 void MainWindow::setStatusText(const QString &text)
 {
-    setLiveText(m_ui.statusButton, "text", [text] { return text; });
+    setLiveText(m_ui.statusButton, "fullText", [text] { return text; });
 }
 
 void MainWindow::setStatusText(std::function<QString()> make)
 {
-    setLiveText(m_ui.statusButton, "text", std::move(make));
+    setLiveText(m_ui.statusButton, "fullText", std::move(make));
 }
 
 void MainWindow::setLanguage(Language language)

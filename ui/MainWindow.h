@@ -40,6 +40,7 @@ class NoteListModel;
 class NoteListView;
 class PadDrag;
 class PlaybackCommands;
+class StatusLine;
 class QtEventLoop;
 class ToolStrip;
 class ViewCommands;
@@ -62,7 +63,7 @@ struct MainWindowWidgets {
     QWidget *pad = nullptr;
     std::array<PadButton *, NoteCount> noteButtons{};
     QCheckBox *autoRecord = nullptr;
-    QPushButton *statusButton = nullptr;
+    StatusLine *statusButton = nullptr;
     QLabel *soundIndicator = nullptr;  // what plays and its delay, always in view
     QFrame *padDivider = nullptr;
     NoteListView *noteListView = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/DocumentCommands.h"
 #include "ui/LearningCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/NoteListView.h"
 #include "ui/QtEventLoop.h"
 

@@ -3,6 +3,7 @@
 #include "base/IntText.h"
 #include "document/NoteList.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/ViewCommands.h"
 #include "ui/PlaybackCommands.h"
 #include "ui/DocumentCommands.h"

@@ -11,6 +11,7 @@
 #include "ui/ChangePanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/ViewCommands.h"
 #include "ui/PlaybackCommands.h"
 #include "ui/DocumentCommands.h"

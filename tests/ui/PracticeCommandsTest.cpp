@@ -9,6 +9,7 @@
 #include "tests/support/WindowFixture.h"
 #include "ui/ChangePanel.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusLine.h"
 #include "ui/ViewCommands.h"
 #include "ui/PlaybackCommands.h"
 #include "ui/DocumentCommands.h"

@@ -16,6 +16,7 @@
 #include "ui/Language.h"
 #include "ui/MainWindow.h"
 #include "ui/NoteListView.h"
+#include "ui/StatusLine.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -138,3 +139,26 @@ INSTANTIATE_TEST_SUITE_P(ViewScales, TextFits,
                                     + (std::get<1>(info.param) ? "" : "WithoutLook")
                                     + (std::get<2>(info.param) == Language::English ? "English" : "Turkish");
                          });
+
+// A status longer than the line (an opened tune's fit with many frets
+// moved) shows cut with "…" and whole in the line's hint; a short one shows
+// as it is, with no hint. The program reads the whole text either way.
+TEST_P(TextFits, ALongStatusShowsCutAndWholeInItsHint)
+{
+    MainWindow &f = program->form();
+    const QString fitted = QString::fromUtf8(
+        "420 nota: 411'i yerinde, 9'u taşındı · ahenk −5 · Mİ −2 koma, SOL- −9 koma, Mİ-2 −2 koma, "
+        "DO-K +4 koma, FA +4 koma");
+    f.setStatusText(fitted);
+    QTest::qWait(20);
+    StatusLine *line = f.ui().statusButton;
+    EXPECT_EQ(f.statusText(), fitted);
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+    EXPECT_TRUE(fitted.startsWith(line->text().chopped(1)));
+    EXPECT_EQ(line->toolTip(), fitted);
+    EXPECT_EQ(textsThatDoNotFit(&f), QString());
+
+    f.setStatusText(QString::fromUtf8("Serbest...(Kayıt Yok)"));
+    EXPECT_EQ(line->text(), QString::fromUtf8("Serbest...(Kayıt Yok)"));
+    EXPECT_EQ(line->toolTip(), QString());
+}

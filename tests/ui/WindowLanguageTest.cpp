@@ -11,6 +11,7 @@
 #include "ui/Language.h"
 #include "ui/NoteListView.h"
 #include "ui/SoundStatus.h"
+#include "ui/StatusLine.h"
 
 #include <QCheckBox>
 #include <QEnterEvent>
