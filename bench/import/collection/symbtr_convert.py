@@ -20,7 +20,7 @@ USUL = {'sofyan': (4, 4), 'nimsofyan': (2, 4), 'duyek': (8, 8), 'aksak': (9, 8),
         'turkaksagi': (5, 8), 'evfer': (9, 4), 'senginsemai': (6, 4), 'devrituran': (7, 4), 'nimcember': (12, 8),
         'musemmen': (8, 8), 'ciftesofyan': (4, 4), 'yuruksofyan': (2, 4)}
 TYPES = [(F(1), 'whole'), (F(1, 2), 'half'), (F(1, 4), 'quarter'), (F(1, 8), 'eighth'), (F(1, 16), '16th'),
-         (F(1, 32), '32nd'), (F(1, 64), '64th'), (F(1, 128), '128th')]
+         (F(1, 32), '32nd'), (F(1, 64), '64th'), (F(1, 128), '128th'), (F(1, 256), '256th')]
 
 
 def pitch(nota, koma):
@@ -80,7 +80,8 @@ def measures(path):
     events, first_time = [], None
     for sira, kod, nota, koma, pay, payda, ms, off in rows:
         if kod == '51':
-            if payda not in ('0', '_'):
+            # a free-rhythm section (Pay 0) keeps the bars it has: bars change no time
+            if payda not in ('0', '_') and pay not in ('0', '_'):
                 events.append(('time', (int(pay), int(payda))))
                 first_time = first_time or (int(pay), int(payda))
             continue
@@ -193,7 +194,7 @@ def musicxml(path):
             s += '        <tie type="stop"/>\n' * stop + '        <tie type="start"/>\n' * start
             t = ('16th', 0) if grace else type_of(d)
             if t is None:  # a tuplet's note: the nearest plain type, the time modification says the rest
-                base = max(b for b, _ in TYPES if b <= d * 2)
+                base = max((b for b, _ in TYPES if b <= d * 2), default=TYPES[-1][0])
                 ratio = (base / d)
                 t = (dict(TYPES)[base], 0)
                 s += f'        <type>{t[0]}</type>\n'
