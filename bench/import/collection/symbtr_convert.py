@@ -230,9 +230,21 @@ def abc(path):
         name += ',' * max(0, 4 - octave) + "'" * max(0, octave - 5)
         return acc + name
 
+    def power_of_two(n):
+        return n & (n - 1) == 0
+
     def length(d):
-        q = d * 4  # in quarters
-        return '' if q == 1 else (f'{q.numerator}' if q.denominator == 1 else f'{q.numerator}/{q.denominator}')
+        """The length of a note of d whole notes, in quarters; a length ABC cannot write (its denominators are
+        powers of two) becomes a tuplet of one note: (p:q:1 plays it at q/p of the written length."""
+        q, tuplet = d * 4, ''
+        if not power_of_two(q.denominator):
+            for p in (3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15):
+                k = 1 << (p.bit_length() - 1)  # the power of two below p
+                if power_of_two((q * F(p, k)).denominator):
+                    q, tuplet = q * F(p, k), f'({p}:{k}:1'
+                    break
+        text = '' if q == 1 else (f'{q.numerator}' if q.denominator == 1 else f'{q.numerator}/{q.denominator}')
+        return tuplet, text
 
     line = []
     for n, m in enumerate(ms):
@@ -248,7 +260,8 @@ def abc(path):
             _, d, p, stop, start = it
             g = '{' + ''.join(graces) + '}' if graces else ''
             graces = []
-            bar.append(g + note(p) + length(d) + ('-' if start else ''))
+            tuplet, text = length(d)
+            bar.append(g + tuplet + note(p) + text + ('-' if start else ''))
         line.append(' '.join(bar) + ' |')
         if len(line) == 4:
             w.append(' '.join(line) + '\n'); line = []
